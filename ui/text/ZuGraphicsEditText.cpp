@@ -56,7 +56,8 @@ void ZuGraphicsEditText::paint(ZuPainter* painter, const void*) {
     const ZuString text = m_document->text();
     for (const ZuTextPiece& piece : pieces)
         if (piece.format && piece.end > piece.start)
-            piece.format->drawText(painter, moved(piece.rect, offset), text.mid(piece.start, piece.end - piece.start));
+            piece.format->drawText(painter, moved(piece.rect, offset),
+                                   text.mid(piece.start, piece.end - piece.start));
 
     ZuPointF top, bottom;
     if (m_layout->caretLine(m_document, bounds, m_document->cursor(), &top, &bottom))

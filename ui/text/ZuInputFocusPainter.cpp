@@ -50,7 +50,8 @@ void ZuInputFocusPainter::track(ZuGraphicsItem* item) {
 }
 
 void ZuInputFocusPainter::untrack(ZuGraphicsItem* item) {
-    if (!item || trackedItem() != item)
+    // A tracked item that is being deleted already reads as gone.
+    if (!item || (trackedItem() && trackedItem() != item))
         return;
     m_timer.stop();
     m_hidden = true;

@@ -78,7 +78,8 @@ bool ZuTextLayoutEngine::layoutRuns(const ZuTextDocument* document, const ZuRect
             if (start >= lineEnd)
                 break;
             ZuCharFormat* format = document->runFormat(run);
-            ZuSizeF size = format ? format->measure(document->text().constData() + start, end - start) : ZuSizeF{};
+            ZuSizeF size =
+                format ? format->measure(document->text().constData() + start, end - start) : ZuSizeF{};
             if (x > r.x && x + size.width > r.x + r.width)
                 newLine(); // the run does not fit in the rest of the line
             out->push_back({start, end, ZuRectF{x, y, size.width, size.height}, format});
@@ -130,8 +131,8 @@ bool ZuTextLayoutEngine::caretLine(const ZuTextDocument* document, const ZuRectF
     return true;
 }
 
-bool ZuTextLayoutEngine::caretLine(const ZuTextDocument* document, const ZuRectF& r, const ZuTextCursor* cursor,
-                                   ZuPointF* top, ZuPointF* bottom) {
+bool ZuTextLayoutEngine::caretLine(const ZuTextDocument* document, const ZuRectF& r,
+                                   const ZuTextCursor* cursor, ZuPointF* top, ZuPointF* bottom) {
     return cursor && caretLine(document, r, cursor->position(), top, bottom);
 }
 

@@ -51,7 +51,9 @@ protected:
     double widthOf(const wchar_t* text, int format = 0) const {
         return document.charFormat(format)->measure(ZuString(text)).width;
     }
-    double heightOf(const wchar_t* text) const { return document.charFormat()->measure(ZuString(text)).height; }
+    double heightOf(const wchar_t* text) const {
+        return document.charFormat()->measure(ZuString(text)).height;
+    }
     std::vector<ZuTextPiece> layout(const ZuRectF& r) {
         std::vector<ZuTextPiece> pieces;
         engine.layoutRuns(&document, r, &pieces);
@@ -155,7 +157,7 @@ TEST_F(TextLayoutTest, CursorMovesByWordsCharactersAndLines) {
         void (ZuTextCursor::*move)(int);
         int to;
     } rows[] = {
-        {5, &ZuTextCursor::moveWordLeft, 4}, {4, &ZuTextCursor::moveWordLeft, 0},
+        {5, &ZuTextCursor::moveWordLeft, 4},  {4, &ZuTextCursor::moveWordLeft, 0},
         {0, &ZuTextCursor::moveWordRight, 4}, {4, &ZuTextCursor::moveWordRight, 6},
         {0, &ZuTextCursor::moveLeft, 0},      {6, &ZuTextCursor::moveRight, 6},
     };
@@ -208,7 +210,8 @@ TEST_F(TextLayoutTest, LayoutMeasuresRunsBreaksLinesAndWrapsWholeRuns) {
     int other = document.addCharFormat(new ZuCharFormat);
     document.charFormat(other)->setFont(presentFont(20));
     document.setRunFormat(6, other);
-    const double first = widthOf(L"first "), second = document.charFormat(other)->measure(ZuString(L"second")).width;
+    const double first = widthOf(L"first "),
+                 second = document.charFormat(other)->measure(ZuString(L"second")).width;
     pieces = layout({5, 0, first + second + 1, 40});
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[1].rect.x, 5 + first) << "both runs fit on one line";
