@@ -1,3 +1,3 @@
 #include "ui/text/ZuTextEditEvent.h"
 
-ZU_DEFINE_CLASS(ZuTextEditEvent, ZuSceneEvent, 0)
+ZU_DEFINE_CLASS(ZuTextEditEvent, ZuWidgetEvent, 0)
