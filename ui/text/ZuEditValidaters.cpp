@@ -1,9 +1,9 @@
 #include "ui/text/ZuEditValidaters.h"
 
 #include "ui/core/ZuEventSignalDispatch.h"
-#include "ui/scene/ZuWidgetItem.h"
 #include "ui/text/ZuTextDocument.h"
 #include "ui/text/ZuTextEditEvent.h"
+#include "ui/widgets/ZuWidgetItem.h"
 
 ZU_DEFINE_CLASS(ZuEditEventListener, ZuDocumentValidater, ZU_TAG('E', 'E', 'L', 'R'))
 ZU_DEFINE_CLASS(ZuNumWidthDocValidater, ZuDocumentValidater, ZU_TAG('N', 'D', 'V', 'R'))

@@ -10,6 +10,7 @@
 #include "ui/text/ZuTextCursor.h"
 #include "ui/text/ZuTextDocument.h"
 #include "ui/text/ZuTextLayoutEngine.h"
+#include "ui/widgets/ZuGraphicsFrameItem.h"
 
 ZU_DEFINE_CLASS(ZuSimpleEdit, ZuWidgetItem, ZU_TAG('S', 'E', 'I', 'T'))
 ZU_DEFINE_CLASS(ZuLineEdit, ZuSimpleEdit, ZU_TAG('L', 'E', 'I', 'T'))
@@ -17,12 +18,21 @@ ZU_DEFINE_CLASS(ZuLineEdit, ZuSimpleEdit, ZU_TAG('L', 'E', 'I', 'T'))
 namespace {
 constexpr uint8_t kEditFocusPolicy = 11;
 constexpr double kTextMargin = 2;
+constexpr int kRoleText = 42; // ROLE_SYSTEM_TEXT
 } // namespace
 
 ZuSimpleEdit::ZuSimpleEdit(ZuGraphicsItem* parent, ZuGraphicsScene* scene) : ZuWidgetItem(parent, scene) {
     setObjectName(L"SimpleEdit");
     setGeometry(0, 0, 102, 23);
     setFocusPolicy(kEditFocusPolicy);
+    if (ZuGraphicsFrameItem* frame = backgroundItem()) {
+        frame->setStatePicture(ZuGraphicsFrameItem::StateNormal, L"zugui:edit_normal.png");
+        frame->setStatePicture(ZuGraphicsFrameItem::StateHover, L"zugui:edit_hover.png");
+        frame->setStatePicture(ZuGraphicsFrameItem::StateFocus, L"zugui:edit_focus.png");
+        frame->setStatePicture(ZuGraphicsFrameItem::StatePressed, L"zugui:edit_pressdown.png");
+        frame->setStatePicture(ZuGraphicsFrameItem::StateDisabled, L"zugui:edit_disable.png");
+        frame->setMargins(6, 6, 6, 6);
+    }
     m_editText = new ZuGraphicsEditText(this);
     if (!m_editText)
         return;
@@ -34,7 +44,7 @@ ZuSimpleEdit::ZuSimpleEdit(ZuGraphicsItem* parent, ZuGraphicsScene* scene) : ZuW
     }
     m_editText->layout()->setLayoutRect(m_editText->boundingRect());
     m_editText->document()->addValidater(new ZuEditEventListener(this));
-    setEventHandler(new ZuSimpleEditEventHandler(this, background()));
+    setEventHandler(new ZuSimpleEditEventHandler(this, backgroundItem()));
 }
 
 ZuSimpleEdit::~ZuSimpleEdit() {
@@ -93,4 +103,17 @@ void ZuSimpleEdit::itemChanged(int change, const ZuVariant& newValue, const ZuVa
     ZuWidgetItem::itemChanged(change, newValue, oldValue);
     if (change == GeometryChange && m_editText && !(state() & BeingDestroyed))
         m_editText->layout()->setLayoutRect(m_editText->boundingRect());
+}
+
+int ZuSimpleEdit::accessibleRole() const {
+    return kRoleText;
+}
+
+ZuString ZuSimpleEdit::accessibleClassValue() const {
+    return text();
+}
+
+bool ZuSimpleEdit::setAccessibleClassValue(const ZuString& value) {
+    setText(value);
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ZuString.h"
-#include "ui/scene/ZuWidgetItem.h"
+#include "ui/widgets/ZuWidgetItem.h"
 
 class ZuDocumentValidater;
 class ZuGraphicsEditText;
@@ -31,6 +31,12 @@ public:
     ZuString selectedText() const;
 
     void itemChanged(int change, const ZuVariant& newValue, const ZuVariant& oldValue) override;
+
+    // An editable text to assistive tools: the value is the text, and
+    // setting it replaces the text as setText does.
+    int accessibleRole() const override;
+    ZuString accessibleClassValue() const override;
+    bool setAccessibleClassValue(const ZuString& value) override;
 
 private:
     ZuGraphicsEditText* m_editText = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/scene/ZuWidgetItem.h"
+#include "ui/widgets/ZuWidgetEventHandler.h"
 
 class ZuSimpleEdit;
 

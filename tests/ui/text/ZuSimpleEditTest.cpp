@@ -16,6 +16,8 @@
 #include "ui/text/ZuTextDocument.h"
 #include "ui/text/ZuTextEditEvent.h"
 #include "ui/text/ZuTextLayoutEngine.h"
+#include "ui/widgets/ZuGraphicsFrameItem.h"
+#include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 
 #include <gtest/gtest.h>
 
@@ -413,4 +415,29 @@ TEST_F(SimpleEditTest, BlinkTimerRunsOnlyWhileTheEditHasFocus) {
     delete edit;
     EXPECT_FALSE(caret->isTimerActive()) << "a deleted edit stops the blinking";
     edit = nullptr;
+}
+
+TEST_F(SimpleEditTest, AccessibleValueIsTheText) {
+    EXPECT_EQ(edit->accessibleRole(), 42);
+    start(L"C:\\Quor", 0, 0);
+    EXPECT_EQ(edit->accessibleClassValue().toStdString(), L"C:\\Quor");
+
+    edit->addValidater(new ZuNumWidthDocValidater(10));
+    EXPECT_TRUE(edit->setAccessibleClassValue(ZuString(L"D:\\语音\r\nrest")));
+    EXPECT_EQ(text(), L"D:\\语音") << "one line, as a paste";
+    EXPECT_EQ(listener.log, L"-r-o-u-Q-\\-:-C+D+:+\\+语+音") << "the window hears of every change";
+    EXPECT_EQ(cursor(), 5);
+    EXPECT_TRUE(edit->setAccessibleClassValue(ZuString(L"abcdefghijkl")));
+    EXPECT_EQ(edit->accessibleClassValue().toStdString(), L"abcdefghij") << "the validaters still apply";
+}
+
+TEST_F(SimpleEditTest, BackgroundShowsTheEditPictures) {
+    ZuGraphicsFrameItem* frame = edit->backgroundItem();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->margins(), (ZuMargins{6, 6, 6, 6}));
+    for (int state : {ZuGraphicsFrameItem::StateNormal, ZuGraphicsFrameItem::StateHover,
+                      ZuGraphicsFrameItem::StatePressed, ZuGraphicsFrameItem::StateFocus,
+                      ZuGraphicsFrameItem::StateDisabled})
+        EXPECT_TRUE(frame->layer(state) && !frame->layer(state)->picture().isNull()) << "state " << state;
+    EXPECT_TRUE(frame->isFocused()) << "the focused edit shows its focus picture";
 }
