@@ -37,11 +37,20 @@ void ZuSimpleEditEventHandler::refresh() {
     m_edit->editText()->update();
 }
 
-void ZuSimpleEditEventHandler::followUp(int cursorBefore, int anchorBefore) {
+ZuSimpleEditEventHandler::Snapshot ZuSimpleEditEventHandler::snapshot() const {
+    ZuTextDocument* doc = m_edit ? m_edit->document() : nullptr;
+    if (!doc)
+        return {0, 0, 0};
+    return {doc->cursor()->position(), doc->anchor()->position(), doc->revision()};
+}
+
+void ZuSimpleEditEventHandler::followUp(const Snapshot& before) {
     ZuTextDocument* doc = m_edit ? m_edit->document() : nullptr;
     if (!doc)
         return;
-    if (doc->cursor()->position() == cursorBefore && doc->anchor()->position() == anchorBefore)
+    const Snapshot now = snapshot();
+    // A change of the text alone (Delete at the caret) must show as well.
+    if (now.cursor == before.cursor && now.anchor == before.anchor && now.revision == before.revision)
         return;
     refresh();
     ZuInputFocusPainter::instance()->setBlinking(true);
@@ -87,26 +96,26 @@ void ZuSimpleEditEventHandler::mouseDown(ZuMouseEvent* event) {
     event->accept();
     m_dragging = true;
     ZuTextDocument* doc = m_edit->document();
-    const int cursor = doc->cursor()->position(), anchor = doc->anchor()->position();
+    const Snapshot before = snapshot();
     const int index = hitTest(event);
-    if (index == cursor)
+    if (index == before.cursor)
         return; // a press at the caret keeps the selection
     doc->cursor()->setPosition(index);
     if (!keyHeld(VK_SHIFT))
         doc->anchor()->setPosition(index);
-    followUp(cursor, anchor);
+    followUp(before);
 }
 
 void ZuSimpleEditEventHandler::mouseMove(ZuMouseEvent* event) {
     if (!m_dragging || !event || !m_edit || !m_edit->editText())
         return;
     ZuTextDocument* doc = m_edit->document();
-    const int cursor = doc->cursor()->position(), anchor = doc->anchor()->position();
+    const Snapshot before = snapshot();
     const int index = hitTest(event);
-    if (index == cursor)
+    if (index == before.cursor)
         return;
     doc->cursor()->setPosition(index); // the anchor stays: the selection grows
-    followUp(cursor, anchor);
+    followUp(before);
 }
 
 void ZuSimpleEditEventHandler::mouseUp(ZuMouseEvent* event) {
@@ -118,10 +127,10 @@ void ZuSimpleEditEventHandler::mouseDbClick(ZuMouseEvent*) {
     ZuTextDocument* doc = m_edit ? m_edit->document() : nullptr;
     if (!doc)
         return;
-    const int cursor = doc->cursor()->position(), anchor = doc->anchor()->position();
+    const Snapshot before = snapshot();
     doc->cursor()->moveToEnd();
     doc->anchor()->moveToStart();
-    followUp(cursor, anchor);
+    followUp(before);
 }
 
 void ZuSimpleEditEventHandler::mouseClicked(ZuMouseEvent*) {
@@ -175,7 +184,7 @@ void ZuSimpleEditEventHandler::keyDown(ZuKeyEvent* event) {
     ZuTextCursor* anchor = doc->anchor();
     const bool shift = event->modifiers & ZuKeyEvent::Shift;
     const bool ctrl = event->modifiers & ZuKeyEvent::Control;
-    const int cursorBefore = cursor->position(), anchorBefore = anchor->position();
+    const Snapshot before = snapshot();
     const bool selection = doc->hasSelection();
     bool handled = true;
     if (!ctrl) {
@@ -255,7 +264,7 @@ void ZuSimpleEditEventHandler::keyDown(ZuKeyEvent* event) {
         if (!shift)
             anchor->setPosition(cursor->position());
     }
-    followUp(cursorBefore, anchorBefore);
+    followUp(before);
 }
 
 bool ZuSimpleEditEventHandler::typeUnits(const wchar_t* units, int count) {
@@ -284,7 +293,7 @@ void ZuSimpleEditEventHandler::charEvent(ZuCharEvent* event) {
     const auto c = static_cast<wchar_t>(event->character);
     if (c == 0 || keyHeld(VK_CONTROL) || keyHeld(VK_MENU))
         return;
-    const int cursorBefore = doc->cursor()->position(), anchorBefore = doc->anchor()->position();
+    const Snapshot before = snapshot();
     const wchar_t high = m_pendingHigh;
     m_pendingHigh = 0;
     if (c == L'\b') {
@@ -312,5 +321,5 @@ void ZuSimpleEditEventHandler::charEvent(ZuCharEvent* event) {
     }
     event->accept();
     doc->anchor()->setPosition(doc->cursor()->position());
-    followUp(cursorBefore, anchorBefore);
+    followUp(before);
 }

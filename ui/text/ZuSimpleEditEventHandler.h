@@ -29,8 +29,16 @@ public:
     bool isDragging() const { return m_dragging; }
 
 private:
-    // Repaint, restart the blink and scroll after the cursor or anchor moved.
-    void followUp(int cursorBefore, int anchorBefore);
+    // What followUp compares against.
+    struct Snapshot {
+        int cursor;
+        int anchor;
+        unsigned revision;
+    };
+    Snapshot snapshot() const;
+    // Repaint, restart the blink and scroll after the text, the cursor or
+    // the anchor changed.
+    void followUp(const Snapshot& before);
     void refresh();
     int hitTest(ZuMouseEvent* event) const;
     // Inserts typed units at the cursor, replacing the selection when accepted.

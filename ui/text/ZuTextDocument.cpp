@@ -56,6 +56,7 @@ bool ZuTextDocument::insertChar(wchar_t c, int position) {
     next.append(c);
     next.append(m_chars.mid(position));
     m_chars = next;
+    ++m_revision;
     for (int& start : m_runStarts)
         if (start > position)
             ++start;
@@ -72,6 +73,7 @@ bool ZuTextDocument::removeChar(int index) {
     ZuString next = m_chars.left(index);
     next.append(m_chars.mid(index + 1));
     m_chars = next;
+    ++m_revision;
     for (int& start : m_runStarts)
         if (start > index)
             --start;

@@ -39,6 +39,8 @@ public:
     int length() const { return m_chars.length(); }
     // 0 outside the text.
     wchar_t charAt(int index) const { return m_chars.at(index); }
+    // Counts the changes of the text, so a view can tell whether it changed.
+    unsigned revision() const { return m_revision; }
     // True when `position` lies between a high and a low surrogate.
     bool splitsPair(int position) const;
 
@@ -85,6 +87,7 @@ private:
     std::vector<ZuDocumentValidater*> m_validaters;
     int m_maximumLength = kDefaultMaximumLength;
     bool m_validationOff = false;
+    unsigned m_revision = 0;
 };
 
 inline bool zuIsHighSurrogate(wchar_t c) {

@@ -441,3 +441,17 @@ TEST_F(SimpleEditTest, BackgroundShowsTheEditPictures) {
         EXPECT_TRUE(frame->layer(state) && !frame->layer(state)->picture().isNull()) << "state " << state;
     EXPECT_TRUE(frame->isFocused()) << "the focused edit shows its focus picture";
 }
+
+TEST_F(SimpleEditTest, ATextChangeWithoutCaretMoveStillRepaints) {
+    auto queued = [&] { return (edit->editText()->state() & ZuGraphicsItem::QueuedForRepaint) != 0; };
+    start(L"abc", 3, 3);
+    scene.updateTick();
+    ASSERT_FALSE(queued());
+    driver.key(VK_DELETE);
+    EXPECT_FALSE(queued()) << "Delete at the end changes nothing";
+    driver.key(VK_HOME);
+    scene.updateTick();
+    driver.key(VK_DELETE);
+    EXPECT_EQ(text(), L"bc");
+    EXPECT_TRUE(queued()) << "the caret stayed, the text changed";
+}
