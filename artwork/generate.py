@@ -592,6 +592,11 @@ def png_bytes(img):
     return buf.getvalue()
 
 
+# One opaque colour per widget state, so a test can read which state picture shows.
+STATE_COLOURS = [("normal", (200, 0, 0, 255)), ("hover", (0, 200, 0, 255)), ("pressed", (0, 0, 200, 255)),
+                 ("focus", (200, 200, 0, 255)), ("disabled", (100, 100, 100, 255))]
+
+
 def test_table():
     solid_png = png_bytes(Image.new("RGBA", (3, 2), (10, 20, 30, 255)))
     return [
@@ -599,7 +604,8 @@ def test_table():
         ("test/three_frames.gif", animated_gif()),
         ("test/solid.png", solid_png),
         ("test/not_a_picture.png", b"this is text, not a picture"),
-    ]
+    ] + [(f"test/state_{name}.png", png_bytes(Image.new("RGBA", (8, 8), colour)))
+         for name, colour in STATE_COLOURS]
 
 
 # ---- output -----------------------------------------------------------------

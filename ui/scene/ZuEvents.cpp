@@ -5,7 +5,6 @@
 #include "ui/scene/ZuHoverFocusEvents.h"
 #include "ui/scene/ZuKeyEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
-#include "ui/scene/ZuWidgetItem.h"
 #include "ui/scene/ZuWinEvents.h"
 
 #include <cmath>
@@ -298,5 +297,6 @@ ZuGraphicsItem* ZuNcHitTestEvent::findTarget(ZuGraphicsScene* scene) {
     return cacheSearch(nullptr);
 }
 bool ZuNcHitTestEvent::acceptsItem(ZuGraphicsItem* item) const {
-    return zu_cast<ZuWidgetItem>(item) != nullptr;
+    // Every widget carries the widget flag; the scene knows no widget class.
+    return item && item->hasItemFlag(ZuGraphicsItem::WidgetFlag);
 }

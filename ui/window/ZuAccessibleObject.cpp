@@ -5,7 +5,7 @@
 #include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
-#include "ui/scene/ZuWidgetItem.h"
+#include "ui/widgets/ZuWidgetItem.h"
 #include "ui/window/ZuAccessibleApplication.h"
 #include "ui/window/ZuFrameWindow.h"
 #include "ui/window/ZuWindow.h"
@@ -139,23 +139,9 @@ bool visibleChain(const ZuGraphicsItem* item) {
     return true;
 }
 
-// The role the widget's class gives, by class name, so classes of the
-// libraries above this one are recognised without linking them.
 long classRole(const ZuGraphicsItem* item) {
-    static const struct {
-        const char* className;
-        long role;
-    } kRoles[] = {
-        {"ZuPushButton", ROLE_SYSTEM_PUSHBUTTON}, {"ZuCheckBox", ROLE_SYSTEM_CHECKBUTTON},
-        {"ZuLabel", ROLE_SYSTEM_STATICTEXT},      {"ZuSimpleEdit", ROLE_SYSTEM_TEXT},
-        {"ZuLineEdit", ROLE_SYSTEM_TEXT},         {"ZuProgressBar", ROLE_SYSTEM_PROGRESSBAR},
-        {"ZuScrollBar", ROLE_SYSTEM_SCROLLBAR},   {"ZuTitleBar", ROLE_SYSTEM_TITLEBAR},
-        {"ZuImageWidget", ROLE_SYSTEM_GRAPHIC},
-    };
-    for (const auto& entry : kRoles)
-        if (item->inherits(entry.className))
-            return entry.role;
-    return 0;
+    auto* widget = zu_cast<ZuWidgetItem>(item);
+    return widget ? widget->accessibleRole() : 0;
 }
 
 // One widget's accessible object. It holds the widget weakly: a client may
@@ -330,10 +316,20 @@ protected:
     }
 
 private:
-    static std::wstring classText(ZuGraphicsItem*) { return {}; }
-    static std::wstring classValue(ZuGraphicsItem*) { return {}; }
-    static bool setClassValue(ZuGraphicsItem*, const std::wstring&) { return false; }
-    static bool isChecked(ZuGraphicsItem*) { return false; }
+    static std::wstring classText(ZuGraphicsItem* item) {
+        auto* widget = zu_cast<ZuWidgetItem>(item);
+        return widget ? widget->accessibleClassName().toStdString() : std::wstring();
+    }
+    static std::wstring classValue(ZuGraphicsItem* item) {
+        auto* widget = zu_cast<ZuWidgetItem>(item);
+        return widget ? widget->accessibleClassValue().toStdString() : std::wstring();
+    }
+    static bool setClassValue(ZuGraphicsItem* item, const std::wstring& text) {
+        auto* widget = zu_cast<ZuWidgetItem>(item);
+        return widget && widget->setAccessibleClassValue(ZuString(text.c_str(), int(text.size())));
+    }
+    // A check box's value starts with "$Checked" while it is checked.
+    static bool isChecked(ZuGraphicsItem* item) { return classValue(item).starts_with(L"$Checked"); }
 
     ZuWeakRef m_item;
 };

@@ -1,5 +1,6 @@
 #include "ui/window/ZuFrameWindow.h"
 
+#include "ui/core/ZuCursor.h"
 #include "ui/core/ZuDeferredDeleteQueue.h"
 #include "ui/core/ZuWeakRef.h"
 #include "ui/layout/ZuAnchors.h"
@@ -12,6 +13,7 @@
 #include "ui/scene/ZuKeyEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
+#include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 #include "ui/window/ZuWindow.h"
 
 #include <algorithm>
@@ -24,23 +26,6 @@ std::vector<ZuFrameWindow*>& liveFrames() {
     static std::vector<ZuFrameWindow*> frames;
     return frames;
 }
-
-// The drop shadow: a nine-slice border of "zugui:shadow.png" without its centre.
-class ZuFrameShadowItem : public ZuGraphicsItem {
-public:
-    explicit ZuFrameShadowItem(ZuGraphicsItem* parent) : ZuGraphicsItem(parent) {
-        m_picture = loadPixmap(L"zugui:shadow.png");
-    }
-    void paint(ZuPainter* painter, const void*) override {
-        if (m_picture.isNull() || width() <= 0 || height() <= 0)
-            return;
-        ZuEdgeRect r = ZuEdgeRect::fromXywh(0, 0, int(std::lround(width())), int(std::lround(height())));
-        painter->drawBorderImage(r, m_picture, ZuMargins{12, 12, 12, 12});
-    }
-
-private:
-    ZuPixmap m_picture;
-};
 
 void fill(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin = 0) {
     if (ZuAnchors* anchors = ZuAnchors::of(item)) {
@@ -63,8 +48,11 @@ ZuFrameWindow::ZuFrameWindow(ZuObject* owner)
     m_scene->addItem(m_full);
     m_full->setGeometry(0, 0, windowWidth(), windowHeight());
 
-    m_border = new ZuFrameShadowItem(m_full);
+    m_border = new ZuGraphicsMarginsPixmapItem(m_full);
     m_border->setObjectName(L"border");
+    m_border->setPicture(std::wstring(L"zugui:shadow.png"));
+    m_border->setMargins(12, 12, 12, 12);
+    m_border->setDrawCenter(false);
     m_border->setZValue(1);
     fill(m_border, m_full);
 
@@ -72,9 +60,12 @@ ZuFrameWindow::ZuFrameWindow(ZuObject* owner)
     m_container->setObjectName(L"contentcontainerlayer");
     fill(m_container, m_full, m_contentMargin);
 
-    if (ZuGraphicsFrameItem* frame = background()) {
+    if (ZuGraphicsFrameItem* frame = backgroundItem()) {
         frame->setParentItem(m_container);
         frame->setZValue(1);
+        frame->setMargins(12, 12, 12, 12);
+        frame->setColor(ZuColor{143, 201, 151, 245});
+        frame->setStateFlag(ZuGraphicsFrameItem::RepaintOnStateChange, false);
     }
     setParentItem(m_container);
     setObjectName(L"window");
@@ -86,8 +77,6 @@ ZuFrameWindow::ZuFrameWindow(ZuObject* owner)
     m_popupLayer->setZValue(3);
     fill(m_popupLayer, this);
 
-    // The content paints here until the background item paints its colour.
-    setItemFlag(HasNoContents, false);
     setItemFlag(Movable, true);
     setItemFlag(AcceptsHover, false);
     setWindowDragMode(DragsWindow);
@@ -140,7 +129,7 @@ void ZuFrameWindow::installViewCallbacks() {
     handler->setEventCallback<ZuWindowEvent>(
         [this](ZuGraphicsView*, ZuSceneEvent* event) { event->setExplicitTarget(this); });
     handler->setEventCallback<ZuMouseNcToClientEvent>(
-        [](ZuGraphicsView*, ZuSceneEvent*) { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); });
+        [](ZuGraphicsView*, ZuSceneEvent*) { ZuCursor::setCursorShape(0); });
     handler->setEventCallback<ZuKeyUpEvent>([this](ZuGraphicsView*, ZuSceneEvent* event) { onKeyUp(event); });
 }
 
@@ -289,16 +278,13 @@ bool ZuFrameWindow::testAttribute(int bit) const {
 }
 
 void ZuFrameWindow::setBackgroundColor(ZuColor colour) {
-    if (colour == m_backgroundColor)
-        return;
-    m_backgroundColor = colour;
-    update();
+    if (ZuGraphicsFrameItem* frame = backgroundItem())
+        frame->setColor(colour);
 }
 
-void ZuFrameWindow::paint(ZuPainter* painter, const void*) {
-    if (m_backgroundColor.alpha == 0 || !painter)
-        return;
-    painter->fillRect(ZuRectF{0, 0, std::round(width()), std::round(height())}, m_backgroundColor);
+ZuColor ZuFrameWindow::backgroundColor() const {
+    ZuGraphicsFrameItem* frame = backgroundItem();
+    return frame ? frame->color() : ZuColor{};
 }
 
 ZuWindow* ZuFrameWindow::nativeWindow() const {

@@ -3,7 +3,8 @@
 #include "ui/core/ZuObject.h"
 #include "ui/core/ZuSignalReceiver.h"
 #include "ui/paint/ZuColor.h"
-#include "ui/scene/ZuWidgetItem.h"
+#include "ui/widgets/ZuGraphicsFrameItem.h"
+#include "ui/widgets/ZuWidgetItem.h"
 
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ZuGraphicsMarginsPixmapItem;
 class ZuGraphicsScene;
 class ZuGraphicsView;
 class ZuSceneEvent;
@@ -57,7 +59,7 @@ public:
     void setAttribute(int bit, bool on);
     bool testAttribute(int bit) const;
     void setBackgroundColor(ZuColor colour);
-    ZuColor backgroundColor() const { return m_backgroundColor; }
+    ZuColor backgroundColor() const;
     void setShortcut(int virtualKey, uint32_t itemId) { m_shortcuts[virtualKey] = itemId; }
 
     // Creates (when needed) and shows the native window with the stored rectangle.
@@ -69,13 +71,10 @@ public:
 
     ZuGraphicsScene* frameScene() const { return m_scene; }
     ZuGraphicsView* view() const { return m_view; }
-    ZuGraphicsItem* shadowItem() const { return m_border; }
+    ZuGraphicsMarginsPixmapItem* shadowItem() const { return m_border; }
     ZuGraphicsItem* contentContainer() const { return m_container; }
     ZuGraphicsItem* fullContentLayer() const { return m_full; }
-    ZuGraphicsFrameItem* backgroundItem() const { return background(); }
     ZuGraphicsItem* popupLayer() const { return m_popupLayer; }
-
-    void paint(ZuPainter* painter, const void* option) override;
 
     // Every frame window alive, in creation order.
     static const std::vector<ZuFrameWindow*>& instances();
@@ -93,7 +92,7 @@ private:
     ZuObject* m_owner;
     ZuGraphicsView* m_view = nullptr;
     ZuGraphicsScene* m_scene = nullptr;
-    ZuGraphicsItem* m_border = nullptr;
+    ZuGraphicsMarginsPixmapItem* m_border = nullptr;
     ZuGraphicsItem* m_popupLayer = nullptr;
     ZuGraphicsItem* m_full = nullptr;
     ZuGraphicsItem* m_container = nullptr;
@@ -106,7 +105,6 @@ private:
     int m_contentMargin = kContentMargin;
     std::bitset<AttributeCount> m_attributes;
     std::map<int, uint32_t> m_shortcuts;
-    ZuColor m_backgroundColor{143, 201, 151, 245};
 };
 
 // The non-client hit-test code of a window point for a window of that

@@ -1,6 +1,7 @@
 #include "ui/window/ZuWindow.h"
 
 #include "ui/core/ZuApplication.h"
+#include "ui/core/ZuCursor.h"
 #include "ui/core/ZuDebugOutput.h"
 #include "ui/core/ZuWeakRef.h"
 #include "ui/scene/ZuGraphicsView.h"
@@ -100,7 +101,7 @@ bool ZuWindow::show(int showCommand, const RECT& rect) {
     if (!m_hwnd) {
         if (!create())
             return false;
-        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        ZuCursor::setCursorShape(0);
         setWindowRect(rect);
     }
     ZuWeakRef self(this);

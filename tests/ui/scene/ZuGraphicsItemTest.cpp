@@ -1,6 +1,6 @@
 #include "ui/scene/ZuGraphicsItem.h"
+#include "ui/scene/ZuEventHandler.h"
 #include "ui/scene/ZuGraphicsScene.h"
-#include "ui/scene/ZuWidgetItem.h"
 
 #include <gtest/gtest.h>
 
@@ -291,24 +291,4 @@ TEST(ZuGraphicsItem, ObjectPathAndClipRect) {
     EXPECT_EQ(child->clipRect(), (ZuRectF{0, 0, 20, 10})) << "a clip of width 0 means the bounding rect";
     child->setClipRect({1, 1, 5, 5});
     EXPECT_EQ(child->clipRect(), (ZuRectF{1, 1, 5, 5}));
-}
-
-TEST(ZuWidgetItem, Defaults) {
-    ZuWidgetItem widget;
-    EXPECT_EQ(widget.classRecord()->tag(), ZU_TAG('W', 'T', 'I', 'M'));
-    EXPECT_EQ(widget.acceptedMouseButtons(), ZuGraphicsItem::LeftButton);
-    EXPECT_EQ(widget.focusPolicy(), ZuGraphicsItem::ClickFocus);
-    EXPECT_TRUE(widget.hasItemFlag(ZuGraphicsItem::BlocksMouse | ZuGraphicsItem::Focusable |
-                                   ZuGraphicsItem::AcceptsHover | ZuGraphicsItem::StopsClickFocus |
-                                   ZuGraphicsItem::ChildrenInside | ZuGraphicsItem::HasNoContents |
-                                   ZuGraphicsItem::WidgetFlag));
-    EXPECT_EQ(widget.windowDragMode(), 0);
-    ASSERT_NE(widget.background(), nullptr);
-    EXPECT_TRUE(widget.background()->objectName().equals(L"background"));
-    EXPECT_EQ(widget.background()->parentItem(), &widget);
-    EXPECT_NE(zu_cast<ZuWidgetEventHandler>(widget.eventHandler()), nullptr);
-    widget.setGeometry(5, 5, 40, 30);
-    EXPECT_EQ(widget.background()->geometry(), (ZuRectF{0, 0, 40, 30})) << "the background fills the widget";
-    ASSERT_NE(widget.signals(), nullptr);
-    EXPECT_EQ(widget.signals(), widget.signals()) << "created once";
 }

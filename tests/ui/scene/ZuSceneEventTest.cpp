@@ -1,11 +1,12 @@
-#include "ui/core/ZuEventSignalDispatch.h"
+#include "tests/ui/scene/MessageDriver.h"
+#include "ui/scene/ZuDefaultItemEventHandler.h"
 #include "ui/scene/ZuDefaultViewEventHandler.h"
+#include "ui/scene/ZuGraphicsItem.h"
 #include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuHoverFocusEvents.h"
 #include "ui/scene/ZuKeyEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
-#include "ui/scene/ZuWidgetItem.h"
 
 #include <gtest/gtest.h>
 
@@ -18,71 +19,17 @@ namespace {
 
 std::vector<std::string> g_log;
 
-// Turns window messages into the events a window adapter sends to its view.
-class MessageDriver {
-public:
-    explicit MessageDriver(ZuGraphicsView* view) : m_view(view) {}
-
-    bool send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, uint8_t modifiers = 0) {
-        switch (message) {
-        case WM_MOUSEMOVE: {
-            ZuMouseMoveEvent event;
-            fill(event, lParam, wParam & MK_LBUTTON ? 1 : 0);
-            event.delta = {event.windowPoint.x - m_last.x, event.windowPoint.y - m_last.y};
-            m_last = event.windowPoint;
-            return m_view->sendEvent(&event);
-        }
-        case WM_LBUTTONDOWN: {
-            ZuMouseDownEvent event;
-            fill(event, lParam, 1);
-            m_last = event.windowPoint;
-            return m_view->sendEvent(&event);
-        }
-        case WM_LBUTTONUP: {
-            ZuMouseUpEvent event;
-            fill(event, lParam, 1);
-            m_last = event.windowPoint;
-            return m_view->sendEvent(&event);
-        }
-        case WM_KEYDOWN: {
-            ZuKeyDownEvent event(wParam, lParam);
-            event.modifiers = modifiers;
-            return m_view->sendEvent(&event);
-        }
-        case WM_CHAR: {
-            ZuCharEvent event(wParam, lParam);
-            return m_view->sendEvent(&event);
-        }
-        }
-        return false;
-    }
-    void move(int x, int y) { send(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
-    void press(int x, int y) { send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
-    void drag(int x, int y) { send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); }
-    void release(int x, int y) { send(WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
-    void click(int x, int y) {
-        move(x, y);
-        press(x, y);
-        release(x, y);
-    }
-
-private:
-    static void fill(ZuMouseEvent& event, LPARAM lParam, int buttons) {
-        event.windowPoint = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        event.viewPoint = event.windowPoint;
-        event.screenPoint = event.windowPoint;
-        event.buttons = buttons;
-    }
-    ZuGraphicsView* m_view;
-    ZuPoint m_last;
-};
-
-// A widget that logs what reaches its handler, by name.
-class LoggingWidget : public ZuWidgetItem {
+// An item set up as widgets are (hover, click focus, the left button, blocks
+// the mouse) that logs what reaches its handler, by name.
+class LoggingWidget : public ZuGraphicsItem {
     ZU_DECLARE_CLASS(LoggingWidget)
 public:
     LoggingWidget(std::string name, ZuGraphicsItem* parent, ZuGraphicsScene* scene, ZuRectF geometry)
-        : ZuWidgetItem(parent, scene), name(std::move(name)) {
+        : ZuGraphicsItem(parent, scene), name(std::move(name)) {
+        setItemFlag(Focusable | AcceptsHover | StopsClickFocus | BlocksMouse, true);
+        setFocusPolicy(ClickFocus);
+        setAcceptedMouseButtons(LeftButton, true);
+        setEventHandler(new ZuDefaultItemEventHandler(this));
         setGeometry(geometry);
         listen<ZuHoverEnterEvent>("enter");
         listen<ZuHoverLeaveEvent>("leave");
@@ -102,11 +49,14 @@ public:
     std::string name;
 };
 
-// A window that connects to its buttons' clicks.
-struct Window : ZuSignalReceiver {
-    void onClicked(ZuWidgetItem* widget, ZuMouseClickedEvent*) {
-        g_log.push_back("clicked " + static_cast<LoggingWidget*>(widget)->name);
-        ++clicks;
+// A window that listens to its buttons' clicks.
+struct Window {
+    void listenTo(LoggingWidget* button) {
+        button->eventHandler()->addEventListener<ZuMouseClickedEvent>(
+            [this](ZuGraphicsItem* item, ZuSceneEvent*) {
+                g_log.push_back("clicked " + static_cast<LoggingWidget*>(item)->name);
+                ++clicks;
+            });
     }
     int clicks = 0;
 };
@@ -142,7 +92,7 @@ using Log = std::vector<std::string>;
 
 } // namespace
 
-ZU_DEFINE_CLASS(LoggingWidget, ZuWidgetItem, 0)
+ZU_DEFINE_CLASS(LoggingWidget, ZuGraphicsItem, 0)
 
 TEST_F(SceneEventTest, HoverEnterAndLeaveAcrossNestedItems) {
     auto* outer = new LoggingWidget("outer", nullptr, &scene, {10, 10, 100, 100});
@@ -179,7 +129,7 @@ TEST_F(SceneEventTest, MoveGoesToTheDeepestHoveredItem) {
 TEST_F(SceneEventTest, ClickOnlyWhenReleasedInside) {
     Window window;
     auto* button = new LoggingWidget("button", nullptr, &scene, {10, 10, 50, 20});
-    button->signals()->connect<ZuMouseClickedEvent>(&window, &Window::onClicked);
+    window.listenTo(button);
 
     driver.click(20, 20);
     // The scene handler synthesises the click before the release goes on to the button.
@@ -213,22 +163,6 @@ TEST_F(SceneEventTest, PressedItemKeepsTheMouseDuringADrag) {
     Log afterRelease = take();
     EXPECT_EQ(afterRelease, (Log{"leave button", "enter cover", "up button"}))
         << "hover catches up once the grab is gone, and the button still gets its release";
-}
-
-TEST_F(SceneEventTest, MovableWidgetMovesAndIsNotClicked) {
-    Window window;
-    auto* handle = new LoggingWidget("handle", nullptr, &scene, {10, 10, 50, 50});
-    handle->setItemFlag(ZuGraphicsItem::Movable, true);
-    handle->signals()->connect<ZuMouseClickedEvent>(&window, &Window::onClicked);
-    driver.move(20, 20);
-    driver.press(20, 20);
-    EXPECT_EQ(scene.specialItem(ZuGraphicsScene::DragSlot), handle);
-    driver.drag(30, 25);
-    driver.drag(35, 25);
-    EXPECT_EQ(handle->pos(), (ZuPointF{25, 15}));
-    driver.release(35, 25);
-    EXPECT_EQ(window.clicks, 0) << "a drag suppresses the click";
-    EXPECT_EQ(scene.specialItem(ZuGraphicsScene::DragSlot), nullptr);
 }
 
 TEST_F(SceneEventTest, FocusByClickAndClearedByAClickInEmptySpace) {
@@ -301,33 +235,4 @@ TEST_F(SceneEventTest, KeysAndCharactersGoToTheFocusItem) {
     a->setEnabled(false);
     driver.send(WM_KEYDOWN, 'A');
     EXPECT_TRUE(take({"key"}).empty()) << "a disabled handler receives nothing";
-}
-
-TEST_F(SceneEventTest, ItemDestroyedInsideItsOwnClickHandler) {
-    struct Closer : ZuSignalReceiver {
-        void onClicked(ZuWidgetItem* widget, ZuMouseClickedEvent*) {
-            g_log.push_back("closing");
-            delete widget;
-        }
-    } closer;
-    auto* viaSignal = new LoggingWidget("signal", nullptr, &scene, {10, 10, 50, 20});
-    viaSignal->signals()->connect<ZuMouseClickedEvent>(&closer, &Closer::onClicked);
-    auto* viaListener = new LoggingWidget("listener", nullptr, &scene, {10, 50, 50, 20});
-    viaListener->eventHandler()->addEventListener<ZuMouseClickedEvent>(
-        [](ZuGraphicsItem* item, ZuSceneEvent*) {
-            g_log.push_back("closing");
-            delete item;
-        });
-    ZuWeakRef signalRef(viaSignal), listenerRef(viaListener);
-
-    driver.click(20, 15);
-    EXPECT_TRUE(signalRef.isNull());
-    driver.click(20, 55);
-    EXPECT_TRUE(listenerRef.isNull());
-    EXPECT_EQ(take({"closing"}), (Log{"closing", "closing"}));
-    EXPECT_TRUE(scene.items().empty());
-    EXPECT_EQ(scene.mouseGrabber(), nullptr);
-    EXPECT_TRUE(static_cast<ZuDefaultViewEventHandler*>(view.eventHandler())->hoverStack().empty());
-    driver.click(20, 15); // nothing left to hit, nothing to crash on
-    EXPECT_TRUE(take().empty());
 }

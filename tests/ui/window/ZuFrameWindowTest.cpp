@@ -7,6 +7,7 @@
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
+#include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 #include "ui/window/ZuWindow.h"
 
 #include <gtest/gtest.h>

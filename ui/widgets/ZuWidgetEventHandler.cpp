@@ -1,46 +1,16 @@
-#include "ui/scene/ZuWidgetItem.h"
+#include "ui/widgets/ZuWidgetEventHandler.h"
 
+#include "ui/core/ZuCursor.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/core/ZuWeakRef.h"
 #include "ui/scene/ZuDragEvents.h"
-#include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuHoverFocusEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
+#include "ui/widgets/ZuGraphicsFrameItem.h"
 
-ZU_DEFINE_CLASS(ZuWidgetItem, ZuGraphicsItem, ZU_TAG('W', 'T', 'I', 'M'))
 ZU_DEFINE_CLASS(ZuWidgetEventHandler, ZuDefaultItemEventHandler, 0)
 
-ZuWidgetItem::ZuWidgetItem(ZuGraphicsItem* parent, ZuGraphicsScene* scene) : ZuGraphicsItem(parent, scene) {
-    setItemFlag(Focusable | AcceptsHover | StopsClickFocus | BlocksMouse | ChildrenInside | HasNoContents,
-                true);
-    setFocusPolicy(ClickFocus);
-    setAcceptedMouseButtons(LeftButton, true);
-    m_background = new ZuGraphicsFrameItem(this);
-    if (m_background)
-        m_background->setObjectName(L"background");
-    setEventHandler(new ZuWidgetEventHandler(this, m_background));
-    setItemFlag(WidgetFlag, true);
-}
-
-ZuEventSignalDispatch* ZuWidgetItem::signals() {
-    auto* handler = zu_cast<ZuWidgetEventHandler>(eventHandler());
-    return handler ? handler->signals() : nullptr;
-}
-
-void ZuWidgetItem::registerClassProperties() const {
-    ZuGraphicsItem::registerClassProperties();
-}
-
-void ZuWidgetItem::itemChanged(int change, const ZuVariant& newValue, const ZuVariant& oldValue) {
-    // The background fills the widget.
-    if (change == GeometryChange && m_background && !(state() & BeingDestroyed)) {
-        ZuRectF bounds = boundingRect();
-        m_background->setGeometry(bounds);
-    }
-    ZuGraphicsItem::itemChanged(change, newValue, oldValue);
-}
-
-ZuWidgetEventHandler::ZuWidgetEventHandler(ZuWidgetItem* widget, ZuGraphicsFrameItem* background)
+ZuWidgetEventHandler::ZuWidgetEventHandler(ZuGraphicsItem* widget, ZuGraphicsFrameItem* background)
     : ZuDefaultItemEventHandler(widget), m_widget(widget), m_background(background) {}
 
 ZuWidgetEventHandler::~ZuWidgetEventHandler() {
@@ -64,49 +34,70 @@ void ZuWidgetEventHandler::handleEvent(ZuSceneEvent* event) {
     ZuDefaultItemEventHandler::handleEvent(event);
 }
 
-void ZuWidgetEventHandler::mouseDown(ZuMouseEvent*) {
-    if (m_background)
-        m_background->setPressed(true);
+bool ZuWidgetEventHandler::showsHandCursor() const {
+    // The frame window's own background drags the window: no hand there.
+    return m_widget && m_widget->hasItemFlag(ZuGraphicsItem::Movable) && !m_widget->inherits("ZuFrameWindow");
 }
 
-void ZuWidgetEventHandler::mouseUp(ZuMouseEvent*) {
+void ZuWidgetEventHandler::mouseDown(ZuMouseEvent* event) {
+    if (m_background)
+        m_background->setPressed(true);
+    event->accept();
+}
+
+void ZuWidgetEventHandler::mouseUp(ZuMouseEvent* event) {
     if (m_background)
         m_background->setPressed(false);
+    event->accept();
 }
 
 void ZuWidgetEventHandler::hoverEnter(ZuHoverEvent* event) {
     ZuDefaultItemEventHandler::hoverEnter(event);
     if (m_background)
         m_background->setHovered(true);
+    if (showsHandCursor()) {
+        ZuCursor::pushCursor();
+        ZuCursor::setCursorShape(ZuCursor::PointingHand);
+    }
+    event->accept();
 }
 
 void ZuWidgetEventHandler::hoverLeave(ZuHoverEvent* event) {
     ZuDefaultItemEventHandler::hoverLeave(event);
     if (m_background)
         m_background->setHovered(false);
+    if (showsHandCursor())
+        ZuCursor::popCursor();
+    event->accept();
 }
 
 void ZuWidgetEventHandler::focusIn(ZuFocusEvent* event) {
     ZuDefaultItemEventHandler::focusIn(event);
     if (m_background)
-        m_background->setFocusFrame(true);
+        m_background->setFocused(true);
 }
 
 void ZuWidgetEventHandler::focusOut(ZuFocusEvent* event) {
     ZuDefaultItemEventHandler::focusOut(event);
     if (m_background)
-        m_background->setFocusFrame(false);
+        m_background->setFocused(false);
 }
 
 void ZuWidgetEventHandler::dragStart(ZuSceneDragEvent* event) {
-    if (event && m_widget && m_widget->hasItemFlag(ZuGraphicsItem::Movable) && !event->dragItem())
+    if (m_widget && m_widget->hasItemFlag(ZuGraphicsItem::Movable) && !event->dragItem())
         event->setDragItem(m_widget);
+    event->accept();
 }
 
 void ZuWidgetEventHandler::dragMove(ZuSceneDragEvent* event) {
     auto* move = zu_cast<ZuDragMoveEvent>(event);
-    if (move && m_widget && m_widget->hasItemFlag(ZuGraphicsItem::Movable)) {
+    if (move && m_widget) {
         ZuPointF pos = m_widget->pos();
         m_widget->setPos(pos.x + move->delta.x, pos.y + move->delta.y);
     }
+    event->accept();
+}
+
+void ZuWidgetEventHandler::dragEnd(ZuSceneDragEvent* event) {
+    event->accept();
 }

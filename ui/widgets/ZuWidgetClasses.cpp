@@ -1,0 +1,23 @@
+#include "ui/widgets/ZuWidgetClasses.h"
+
+#include "ui/widgets/ZuGraphicsFrameItem.h"
+#include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+#include "ui/widgets/ZuGraphicsPixmapItem.h"
+#include "ui/widgets/ZuGraphicsRectItem.h"
+#include "ui/widgets/ZuGraphicsSimpleTextItem.h"
+#include "ui/widgets/ZuWidgetEventHandler.h"
+#include "ui/widgets/ZuWidgetItem.h"
+
+bool zuRegisterWidgetClasses() {
+    // Taking each record links its file, whose hook registers it.
+    const ZuClassRecord* records[] = {
+        ZuWidgetItem::staticRecord(),         ZuWidgetEventHandler::staticRecord(),
+        ZuGraphicsFrameItem::staticRecord(),  ZuGraphicsMarginsPixmapItem::staticRecord(),
+        ZuGraphicsPixmapItem::staticRecord(), ZuGraphicsSimpleTextItem::staticRecord(),
+        ZuGraphicsRectItem::staticRecord(),
+    };
+    bool all = true;
+    for (const ZuClassRecord* record : records)
+        all = all && record != nullptr;
+    return all;
+}
