@@ -184,10 +184,14 @@ class GuiSession:
         return found
 
     def find(self, name=None, role=None, timeout=10.0, app=None, window=None, where=None):
-        """Waits for an element as find_all matches it; returns the first one in tree order."""
-        found = wait_until(lambda: self.find_all(name, role, app, window, where), timeout,
-                           lambda: f"an element named {name!r} with role {role!r}; "
-                                   f"windows now: {self.describe_windows()}")
+        """Waits for an element as find_all matches it, in a window that X shows already
+        (Wine marks a window visible a moment before it maps its X window, and input
+        sent before would miss it); returns the first one in tree order."""
+        def shown():
+            return [e for e in self.find_all(name, role, app, window, where)
+                    if not e.window["xid"] or self.x_window_info(e.window["xid"])["viewable"]]
+        found = wait_until(shown, timeout, lambda: f"an element named {name!r} with role {role!r}; "
+                                                   f"windows now: {self.describe_windows()}")
         return found[0]
 
     def wait_gone(self, name=None, role=None, timeout=10.0, app=None, window=None):
@@ -211,13 +215,20 @@ class GuiSession:
                              if e["state"] is not None else f"{e}")
         return "\n".join(lines)
 
+    def x_window_info(self, xid):
+        """{"rect": (x, y, width, height) on the root, "viewable": bool} of X window `xid`
+        from xwininfo; rect None and viewable False when the window is gone."""
+        done = subprocess.run(["xwininfo", "-id", str(xid)], env=self.env, capture_output=True, text=True,
+                              timeout=30)
+        fields = dict(re.findall(r"^\s*([A-Za-z -]+):\s*(\S+)", done.stdout, re.M))
+        if done.returncode != 0 or "Width" not in fields:
+            return {"rect": None, "viewable": False}
+        rect = tuple(int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return {"rect": rect, "viewable": fields.get("Map State") == "IsViewable"}
+
     def x_window_geometry(self, xid):
-        """(x, y, width, height) of X window `xid` on the root, from xwininfo."""
-        out = subprocess.run(["xwininfo", "-id", str(xid)], env=self.env, capture_output=True, text=True,
-                             check=True, timeout=30).stdout
-        def field(label):
-            return int(re.search(label + r":\s*(-?\d+)", out).group(1))
-        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
+        """(x, y, width, height) of X window `xid` on the root."""
+        return self.x_window_info(xid)["rect"]
 
     # --- input ---------------------------------------------------------------------------
 
@@ -273,6 +284,20 @@ class GuiSession:
         if path:
             shot.save(self.screenshot_path(path))
         return shot
+
+    def wait_screen(self, predicate, rect=None, timeout=10.0, message=None):
+        """Takes screenshots (of `rect`) until `predicate(shot)` holds; returns that shot.
+        A window is painted a moment after it shows: wait for what a test reads."""
+        shots = []
+        def check():
+            shots[:] = [self.screenshot(rect=rect)]
+            return shots[0] if predicate(shots[0]) else None
+        try:
+            return wait_until(check, timeout, message or f"the screen to satisfy {predicate}")
+        except AssertionError:
+            if shots:
+                sys.stderr.write(f"last screenshot: {shots[0].save(self.screenshot_path('wait-screen-timeout'))}\n")
+            raise
 
     def screenshot_path(self, name):
         if not os.path.dirname(name):

@@ -4,6 +4,11 @@ import subprocess
 
 
 class XInput:
+    """Each call is one xdotool process; its requests are done by the server when it ends
+    (XCloseDisplay syncs), and one process's events arrive in order. No --sync: it waits
+    for pointer motion, which never comes when the pointer is already at the target
+    (seen: 15 s when a new window appeared under a still pointer)."""
+
     def __init__(self, env):
         self._env = env
 
@@ -15,29 +20,29 @@ class XInput:
         return done.stdout
 
     def move(self, x, y):
-        self.run("mousemove", "--sync", int(x), int(y))
+        self.run("mousemove", int(x), int(y))
 
     def click(self, x, y, button=1, repeat=1):
-        self.run("mousemove", "--sync", int(x), int(y), "click", "--repeat", repeat, button)
+        self.run("mousemove", int(x), int(y), "click", "--repeat", repeat, button)
 
     def press(self, x=None, y=None, button=1):
         if x is not None:
-            self.run("mousemove", "--sync", int(x), int(y), "mousedown", button)
+            self.run("mousemove", int(x), int(y), "mousedown", button)
         else:
             self.run("mousedown", button)
 
     def release(self, x=None, y=None, button=1):
         if x is not None:
-            self.run("mousemove", "--sync", int(x), int(y), "mouseup", button)
+            self.run("mousemove", int(x), int(y), "mouseup", button)
         else:
             self.run("mouseup", button)
 
     def drag(self, start, end, steps=10, button=1):
         """Press at `start`, move through `steps` points on the line, release at `end`."""
         (x0, y0), (x1, y1) = start, end
-        args = ["mousemove", "--sync", int(x0), int(y0), "mousedown", button]
+        args = ["mousemove", int(x0), int(y0), "mousedown", button]
         for i in range(1, steps + 1):
-            args += ["mousemove", "--sync", round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps)]
+            args += ["mousemove", round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps)]
         args += ["mouseup", button]
         self.run(*args)
 

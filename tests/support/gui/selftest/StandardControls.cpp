@@ -1,10 +1,14 @@
 // A plain Win32 window with standard controls for the GUI harness's own test: it
 // prints one line per user action, so the test can count what reached it.
+//   gui_standard_controls.exe         a captioned window "Harness Controls"
+//   gui_standard_controls.exe popup   a captionless window "Harness Popup" whose top
+//                                     strip (a label "Drag strip") moves it like a caption
 //   clicked N            the push button's N-th click
 //   checked 0|1          the check box's new state
 //   edit TEXT            the edit control's text after a change
 //   face R G B           the system's button face colour, once at start
 #include <windows.h>
+#include <windowsx.h>
 
 #include <cstdio>
 #include <string>
@@ -48,11 +52,27 @@ void createControls(HWND window) {
                         100, 120, 180, 26, window, reinterpret_cast<HMENU>(kEdit), instance, nullptr);
 }
 
+const int kStripHeight = 40;
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        if (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) {
+            // A label lets hit tests through (HTTRANSPARENT) to the window's caption strip.
+            CreateWindowW(L"STATIC", L"Drag strip", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, 300,
+                          kStripHeight, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+            return 0;
+        }
         createControls(window);
         return 0;
+    case WM_NCHITTEST: {
+        LRESULT hit = DefWindowProcW(window, message, wParam, lParam);
+        POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &point);
+        if (hit == HTCLIENT && (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) && point.y < kStripHeight)
+            return HTCAPTION;
+        return hit;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == kButton && HIWORD(wParam) == BN_CLICKED)
             say("clicked " + std::to_string(++g_clicks));
@@ -71,7 +91,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+    bool popup = lstrcmpW(commandLine, L"popup") == 0;
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     say("face " + std::to_string(GetRValue(face)) + " " + std::to_string(GetGValue(face)) + " " +
         std::to_string(GetBValue(face)));
@@ -82,8 +103,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = L"QuorHarnessControls";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"QuorHarnessControls", L"Harness Controls", WS_OVERLAPPEDWINDOW, 100, 100,
-                                320, 220, nullptr, nullptr, instance, nullptr);
+    HWND window = popup ? CreateWindowW(L"QuorHarnessControls", L"Harness Popup", WS_POPUP, 200, 300, 300,
+                                        200, nullptr, nullptr, instance, nullptr)
+                        : CreateWindowW(L"QuorHarnessControls", L"Harness Controls", WS_OVERLAPPEDWINDOW, 100,
+                                        100, 320, 220, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     MSG message;

@@ -50,12 +50,37 @@ class StandardControlsTest(GuiTestCase):
         app, face = self.start_controls()
         button = self.session.find("Press me", role=ROLE_PUSHBUTTON, app=app)
         x, y, w, h = button.rect
-        shot = self.session.screenshot("harness-selftest")
         # The face fills most of the button; text and border are a few pixels.
-        self.assertEqual(shot.dominant_color((x, y, w, h)), face)
+        shot = self.session.wait_screen(lambda shot: shot.dominant_color((x, y, w, h)) == face,
+                                        message=f"the button face {face} at {(x, y, w, h)}")
+        shot.save(self.session.screenshot_path("harness-selftest"))
         self.assertEqual(shot.pixel(x + 6, y + h // 2), face)
-        # Where no window is, the backdrop shows.
+        # Around the window, the backdrop shows.
+        self.assertEqual(shot.pixel(x, y - 40), quorgui.BACKDROP_COLOR)
         self.assertEqual(shot.pixel(2, self.session.screen_size[1] - 3), quorgui.BACKDROP_COLOR)
+
+    def test_windows_coordinates_are_x_root_coordinates(self):
+        # Without a window manager Wine shows a captioned window's client area alone,
+        # and a captionless window whole, each at its Windows screen position.
+        captioned, _ = self.start_controls()
+        client = self.session.find(role=quorgui.ROLE_CLIENT, app=captioned, where=lambda e: e["path"] == [])
+        top = self.session.windows(app=captioned)[0]
+        self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(client.rect))
+        popup = self.session.start("gui_standard_controls", ["popup"])
+        self.session.find("Drag strip", app=popup)
+        top = self.session.windows(app=popup)[0]
+        self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(top["rect"]))
+
+    def test_drag_on_a_caption_strip_moves_a_popup_window(self):
+        app = self.session.start("gui_standard_controls", ["popup"])
+        strip = self.session.find("Drag strip", app=app)
+        start = self.session.windows(app=app)[0]["rect"]
+        x, y = strip.center
+        self.session.drag((x, y), (x + 150, y + 100), steps=10)
+        moved = [start[0] + 150, start[1] + 100, start[2], start[3]]
+        top = self.session.wait_until(lambda: self.session.windows(app=app)[0]["rect"] == moved and
+                                      self.session.windows(app=app)[0], 5, "the window to follow the drag")
+        self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(moved))
 
     def test_finding_a_missing_name_fails_in_time(self):
         app, _ = self.start_controls()
