@@ -115,12 +115,16 @@ ElementProperties AccessibleTree::read(const AccessibleElement& element) const {
     VARIANT self = childVariant(element.child);
     ElementProperties p;
     p.childId = element.child == CHILDID_SELF ? 0 : element.child;
+    // The call must run before `text` is read: argument order is unspecified.
     BSTR text = nullptr;
-    p.name = readText(object->get_accName(self, &text), text);
+    HRESULT hr = object->get_accName(self, &text);
+    p.name = readText(hr, text);
     text = nullptr;
-    p.value = readText(object->get_accValue(self, &text), text);
+    hr = object->get_accValue(self, &text);
+    p.value = readText(hr, text);
     text = nullptr;
-    p.defaultAction = readText(object->get_accDefaultAction(self, &text), text);
+    hr = object->get_accDefaultAction(self, &text);
+    p.defaultAction = readText(hr, text);
 
     VARIANT v;
     VariantInit(&v);
