@@ -239,6 +239,18 @@ void ZuWindowAdapter::nonClientMove(WPARAM wParam, LPARAM lParam) {
 
 void ZuWindowAdapter::clientMove(LPARAM lParam) {
     ZuWeakRef window(m_window);
+    // A move loop that ends with the pointer over client area leaves no
+    // non-client move to stand for the release; without it the scene would
+    // keep dragging and swallow every later click.
+    if (m_ncLeftDown || m_ncRightDown) {
+        bool right = !m_ncLeftDown;
+        m_ncLeftDown = m_ncRightDown = false;
+        POINT screen = pointFrom(lParam);
+        ClientToScreen(m_hwnd, &screen);
+        nonClientButton(right ? WM_NCRBUTTONUP : WM_NCLBUTTONUP, HTNOWHERE, MAKELPARAM(screen.x, screen.y));
+        if (!window.get() || !m_hwnd)
+            return;
+    }
     if (m_lastInNonClient) {
         m_lastInNonClient = false;
         ZuMouseNcToClientEvent back;

@@ -178,6 +178,12 @@ TEST_F(FrameWindowTest, NonClientPressThenMoveDeliversReleaseBeforeAnyMove) {
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
     EXPECT_EQ(log,
               (std::vector<std::string>{"down nc", "up nc", "move nc", "toClient client", "move client"}));
+    // A move loop that ends over client area: the release comes before the client move.
+    log.clear();
+    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTNOWHERE, at);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 60));
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(61, 60));
+    EXPECT_EQ(log, (std::vector<std::string>{"down nc", "up nc", "move client", "move client"}));
     delete frame;
 }
 
