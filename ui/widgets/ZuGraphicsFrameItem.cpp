@@ -89,6 +89,8 @@ void ZuGraphicsFrameItem::setStateBit(uint8_t bit, int layerIndex, bool on) {
     reevaluateFrames();
     if (m_stateBits & RepaintOnStateChange)
         update();
+    if (m_observer)
+        m_observer();
     if (!layerHasPicture(layerIndex))
         return;
     ZuGraphicsMarginsPixmapItem* l = m_layers[layerIndex];

@@ -5,6 +5,7 @@
 #include "ui/scene/ZuGraphicsItem.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class ZuGraphicsMarginsPixmapItem;
@@ -53,6 +54,9 @@ public:
     // Only the layout bits (centre, repaint); the interaction bits follow the setters.
     void setStateFlag(uint8_t bit, bool on);
     uint16_t crossFadeMask() const { return m_crossFadeMask; }
+    // Called after each change of an interaction state (a widget whose
+    // picture depends on the states follows them).
+    void setStateObserver(std::function<void()> observer) { m_observer = std::move(observer); }
 
     // The picture of the highest active state that has one, else the normal one.
     ZuPixmap currentPicture() const;
@@ -72,4 +76,5 @@ private:
     ZuColor m_colour = ZuColor::rgba(0, 0, 0, 0);
     uint16_t m_crossFadeMask = 1u << StateHover;
     ZuGraphicsMarginsPixmapItem* m_layers[kLayerCount] = {};
+    std::function<void()> m_observer;
 };

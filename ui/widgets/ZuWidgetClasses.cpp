@@ -1,10 +1,15 @@
 #include "ui/widgets/ZuWidgetClasses.h"
 
+#include "ui/widgets/ZuCheckBox.h"
+#include "ui/widgets/ZuCheckBoxEvent.h"
 #include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsRectItem.h"
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
+#include "ui/widgets/ZuImageWidget.h"
+#include "ui/widgets/ZuLabel.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/widgets/ZuWidgetEventHandler.h"
 #include "ui/widgets/ZuWidgetItem.h"
 
@@ -14,7 +19,10 @@ bool zuRegisterWidgetClasses() {
         ZuWidgetItem::staticRecord(),         ZuWidgetEventHandler::staticRecord(),
         ZuGraphicsFrameItem::staticRecord(),  ZuGraphicsMarginsPixmapItem::staticRecord(),
         ZuGraphicsPixmapItem::staticRecord(), ZuGraphicsSimpleTextItem::staticRecord(),
-        ZuGraphicsRectItem::staticRecord(),
+        ZuGraphicsRectItem::staticRecord(),   ZuPushButton::staticRecord(),
+        ZuCheckBox::staticRecord(),           ZuCheckBoxEventHandler::staticRecord(),
+        ZuCheckBoxEvent::staticRecord(),      ZuLabel::staticRecord(),
+        ZuImageWidget::staticRecord(),
     };
     bool all = true;
     for (const ZuClassRecord* record : records)

@@ -19,17 +19,6 @@ constexpr uint32_t kBottomLeftCorner = 0xFFC80000u;  // (200, 0, 0)
 constexpr uint32_t kBottomRightCorner = 0xFFDC0000u; // (220, 0, 0)
 constexpr uint32_t kCentreYellow = 0xFFFFFF00u;
 
-std::wstring presentFamily() {
-    for (const wchar_t* name :
-         {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"SimSun", L"Tahoma", L"Arial"}) {
-        ZuFont font;
-        font.family = name;
-        if (ZuDefaultFont::isFontFamilyAvailable(font))
-            return name;
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(BasicItems, ClassRecordsAndFactories) {
