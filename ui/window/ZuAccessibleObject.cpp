@@ -5,6 +5,7 @@
 #include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
+#include "ui/widgets/ZuCheckBox.h"
 #include "ui/widgets/ZuWidgetItem.h"
 #include "ui/window/ZuAccessibleApplication.h"
 #include "ui/window/ZuFrameWindow.h"
@@ -212,7 +213,7 @@ protected:
             s |= STATE_SYSTEM_FOCUSABLE;
         if (it->hasFocus())
             s |= STATE_SYSTEM_FOCUSED;
-        if (role() == ROLE_SYSTEM_CHECKBUTTON && isChecked(it))
+        if (isChecked(it))
             s |= STATE_SYSTEM_CHECKED;
         return s;
     }
@@ -328,8 +329,10 @@ private:
         auto* widget = zu_cast<ZuWidgetItem>(item);
         return widget && widget->setAccessibleClassValue(ZuString(text.c_str(), int(text.size())));
     }
-    // A check box's value starts with "$Checked" while it is checked.
-    static bool isChecked(ZuGraphicsItem* item) { return classValue(item).starts_with(L"$Checked"); }
+    static bool isChecked(ZuGraphicsItem* item) {
+        auto* box = zu_cast<ZuCheckBox>(item);
+        return box && box->isChecked();
+    }
 
     ZuWeakRef m_item;
 };

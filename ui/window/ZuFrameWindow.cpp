@@ -14,6 +14,7 @@
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/window/ZuWindow.h"
 
 #include <algorithm>
@@ -130,6 +131,8 @@ void ZuFrameWindow::installViewCallbacks() {
         [this](ZuGraphicsView*, ZuSceneEvent* event) { event->setExplicitTarget(this); });
     handler->setEventCallback<ZuMouseNcToClientEvent>(
         [](ZuGraphicsView*, ZuSceneEvent*) { ZuCursor::setCursorShape(0); });
+    handler->setEventCallback<ZuKeyDownEvent>(
+        [this](ZuGraphicsView*, ZuSceneEvent* event) { onKeyDown(event); });
     handler->setEventCallback<ZuKeyUpEvent>([this](ZuGraphicsView*, ZuSceneEvent* event) { onKeyUp(event); });
 }
 
@@ -216,23 +219,75 @@ void ZuFrameWindow::onHitTest(ZuSceneEvent* event) {
     hit->result = result;
 }
 
-void ZuFrameWindow::onKeyUp(ZuSceneEvent* event) {
-    auto* key = zu_cast<ZuKeyUpEvent>(event);
-    if (!key || (key->modifiers & (ZuKeyEvent::Shift | ZuKeyEvent::Control)))
+// Tab and Shift+Tab walk the widgets that take Tab focus, in tree order and
+// round; the scene's own focus chain has no start, so the window keeps the order.
+void ZuFrameWindow::onKeyDown(ZuSceneEvent* event) {
+    auto* key = zu_cast<ZuKeyDownEvent>(event);
+    if (!key || key->key != VK_TAB || (key->modifiers & (ZuKeyEvent::Control | ZuKeyEvent::Alt)))
         return;
-    auto it = m_shortcuts.find(int(key->key));
-    if (it == m_shortcuts.end())
-        return;
-    ZuGraphicsItem* focus = m_scene ? m_scene->focusItem() : nullptr;
-    if (!(key->modifiers & ZuKeyEvent::Alt) && focus && focus->inherits("ZuSimpleEdit"))
-        return;
-    ZuGraphicsItem* item = ZuGraphicsItem::itemById(it->second);
+    if (moveFocus(!(key->modifiers & ZuKeyEvent::Shift)))
+        event->accept();
+}
+
+namespace {
+void collectTabStops(ZuGraphicsItem* item, std::vector<ZuGraphicsItem*>& out) {
+    for (ZuGraphicsItem* child : item->childItems()) {
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        if (zu_cast<ZuWidgetItem>(child) && child->hasItemFlag(ZuGraphicsItem::Focusable) &&
+            (child->focusPolicy() & ZuGraphicsItem::TabFocus))
+            out.push_back(child);
+        collectTabStops(child, out);
+    }
+}
+} // namespace
+
+bool ZuFrameWindow::moveFocus(bool forward) {
+    if (!m_scene)
+        return false;
+    std::vector<ZuGraphicsItem*> stops;
+    collectTabStops(this, stops);
+    collectTabStops(m_popupLayer, stops);
+    if (stops.empty())
+        return false;
+    auto at = std::find(stops.begin(), stops.end(), m_scene->focusItem());
+    size_t index = 0;
+    if (at == stops.end())
+        index = forward ? 0 : stops.size() - 1;
+    else if (forward)
+        index = (size_t(at - stops.begin()) + 1) % stops.size();
+    else
+        index = (size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
+    m_scene->setFocusItem(stops[index], forward ? TabFocusReason : BacktabFocusReason);
+    return m_scene->focusItem() == stops[index];
+}
+
+// What a click delivers, through the same route.
+void ZuFrameWindow::clickItem(ZuGraphicsItem* item) {
     if (!item || !item->isEnabled() || !m_scene)
         return;
     ZuMouseClickedEvent clicked;
     clicked.setClickedItem(item);
     clicked.buttons = LeftButton;
     m_scene->sendEvent(&clicked);
+}
+
+void ZuFrameWindow::onKeyUp(ZuSceneEvent* event) {
+    auto* key = zu_cast<ZuKeyUpEvent>(event);
+    if (!key || (key->modifiers & (ZuKeyEvent::Shift | ZuKeyEvent::Control)))
+        return;
+    ZuGraphicsItem* focus = m_scene ? m_scene->focusItem() : nullptr;
+    // Space presses the focused button.
+    if (key->key == VK_SPACE && !(key->modifiers & ZuKeyEvent::Alt) && zu_cast<ZuPushButton>(focus)) {
+        clickItem(focus);
+        return;
+    }
+    auto it = m_shortcuts.find(int(key->key));
+    if (it == m_shortcuts.end())
+        return;
+    if (!(key->modifiers & ZuKeyEvent::Alt) && focus && focus->inherits("ZuSimpleEdit"))
+        return;
+    clickItem(ZuGraphicsItem::itemById(it->second));
 }
 
 void ZuFrameWindow::setContentMargin(int margin) {

@@ -85,7 +85,10 @@ private:
     void onMove(ZuSceneEvent* event);
     void onShow(ZuSceneEvent* event);
     void onHitTest(ZuSceneEvent* event);
+    void onKeyDown(ZuSceneEvent* event);
     void onKeyUp(ZuSceneEvent* event);
+    bool moveFocus(bool forward);
+    void clickItem(ZuGraphicsItem* item);
     void onNativeDestroyed();
     void setContentMargin(int margin);
 

@@ -1,6 +1,6 @@
 // A frame window with a few widgets for the GUI tests and the idle benchmark.
 // It prints one line per thing a driver counts (flushed at once):
-//   ready, picture STATE R G B, clicked N, disabled clicked, idle ...
+//   ready, picture STATE R G B A, clicked N, checked 0|1, disabled clicked, idle ...
 // Options: --fixed (not resizable), --idle-report SECONDS.
 
 #include "ui/core/ZuApplication.h"
@@ -8,7 +8,12 @@
 #include "ui/core/ZuGdiplus.h"
 #include "ui/resource/ZuPixmap.h"
 #include "ui/scene/ZuMouseEvents.h"
+#include "ui/widgets/ZuCheckBox.h"
+#include "ui/widgets/ZuCheckBoxEvent.h"
 #include "ui/widgets/ZuGraphicsFrameItem.h"
+#include "ui/widgets/ZuImageWidget.h"
+#include "ui/widgets/ZuLabel.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/window/ZuFrameWindow.h"
 #include "ui/window/ZuWindow.h"
 
@@ -36,16 +41,12 @@ void sayCentre(const char* state, const wchar_t* name) {
         std::to_string(argb >> 24));
 }
 
-ZuWidgetItem* makeButton(ZuGraphicsItem* parent, const wchar_t* name, double x, double y) {
-    auto* button = new ZuWidgetItem(parent);
-    button->setAccessibleName(name);
+ZuPushButton* makeButton(ZuGraphicsItem* parent, const wchar_t* text, double x, double y) {
+    auto* button = new ZuPushButton(parent);
+    button->setText(text);
     button->setGeometry(x, y, 120, 32);
-    ZuGraphicsFrameItem* frame = button->backgroundItem();
-    frame->setMargins(5, 5, 5, 5);
-    frame->setStatePicture(ZuGraphicsFrameItem::StateNormal, std::wstring(L"zugui:button_normal.png"));
-    frame->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"zugui:button_hover.png"));
-    frame->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"zugui:button_pressdown.png"));
-    frame->setStatePicture(ZuGraphicsFrameItem::StateDisabled, std::wstring(L"zugui:button_disable.png"));
+    button->setFocusPolicy(ZuGraphicsItem::StrongFocus);
+    button->setStatePicture(ZuGraphicsFrameItem::StateDisabled, std::wstring(L"zugui:button_disable.png"));
     return button;
 }
 
@@ -63,14 +64,30 @@ public:
         disabled->setEnabled(false);
         disabled->backgroundItem()->setDisabled(true);
         disabled->signals()->connect(this, &Gallery::onDisabled);
+        check = new ZuCheckBox(&frame);
+        check->setText(L"Check me");
+        check->setPos(30, 130);
+        check->setFocusPolicy(ZuGraphicsItem::StrongFocus);
+        check->signals()->connect(this, &Gallery::onCheck);
+        auto* label = new ZuLabel(&frame);
+        label->setText(L"Gallery label");
+        label->setPos(180, 36);
+        auto* image = new ZuImageWidget(&frame);
+        image->setImage(std::wstring(L"zugui:head.png"));
+        image->setAccessibleName(L"Logo");
+        image->setPos(200, 120);
     }
 
     void onPress(ZuGraphicsItem*, ZuMouseClickedEvent*) { say("clicked " + std::to_string(++clicks)); }
     void onDisabled(ZuGraphicsItem*, ZuMouseClickedEvent*) { say("disabled clicked"); }
+    void onCheck(ZuGraphicsItem*, ZuCheckBoxEvent* event) {
+        say("checked " + std::to_string(event->checked));
+    }
 
     ZuFrameWindow frame;
-    ZuWidgetItem* press = nullptr;
-    ZuWidgetItem* disabled = nullptr;
+    ZuPushButton* press = nullptr;
+    ZuPushButton* disabled = nullptr;
+    ZuCheckBox* check = nullptr;
     int clicks = 0;
 };
 
@@ -119,9 +136,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     int code = 0;
     {
         Gallery gallery(resizable);
-        sayCentre("normal", L"zugui:button_normal.png");
-        sayCentre("hover", L"zugui:button_hover.png");
-        sayCentre("pressed", L"zugui:button_pressdown.png");
+        sayCentre("normal", L"zugui:btn_4word_normal.png");
+        sayCentre("hover", L"zugui:btn_4word_hover.png");
+        sayCentre("pressed", L"zugui:btn_4word_pushed.png");
         sayCentre("disabled", L"zugui:button_disable.png");
         if (!gallery.frame.showWindow(SW_SHOW))
             return 1;

@@ -4,9 +4,17 @@ real pointer input on its background, its edges and its buttons, and screen pixe
 import re
 
 import quorgui
-from quorgui import ROLE_WINDOW, STATE_UNAVAILABLE, GuiTestCase
+from quorgui import (ROLE_PUSHBUTTON, ROLE_STATICTEXT, ROLE_WINDOW, STATE_CHECKED, STATE_FOCUSED,
+                     STATE_UNAVAILABLE, GuiTestCase)
 
 MARGIN = 8  # shadow around the content
+ROLE_IMAGE_WIDGET = 53  # the role number the toolkit gives its image widget
+
+
+def face(element):
+    """A point of the button's face clear of its centred text."""
+    x, y, w, h = element.rect
+    return (x + 6, y + h // 2)
 
 
 def picture_colours(app):
@@ -33,21 +41,27 @@ class WindowGalleryTest(GuiTestCase):
         app, window, colours = self.start_gallery()
         x, y, w, h = self.window_rect(app)
         self.assertEqual(window.rect, (x + MARGIN, y + MARGIN, w - 2 * MARGIN, h - 2 * MARGIN))
-        self.assertEqual(window.child_count, 2)
-        press = self.session.find("Press me", app=app)
-        disabled = self.session.find("Disabled", app=app)
+        self.assertEqual(window.child_count, 5)
+        press = self.session.find("Press me", role=ROLE_PUSHBUTTON, app=app)
+        disabled = self.session.find("Disabled", role=ROLE_PUSHBUTTON, app=app)
+        box = self.session.find("Check me", role=ROLE_PUSHBUTTON, app=app)
+        label = self.session.find("Gallery label", role=ROLE_STATICTEXT, app=app)
+        logo = self.session.find("Logo", role=ROLE_IMAGE_WIDGET, app=app)
+        self.assertEqual(press.default_action, "Press")
+        self.assertEqual(box.value, "Unchecked Check me")
+        self.assertEqual(label.value, "Gallery label")
         self.assertFalse(press.has_state(STATE_UNAVAILABLE))
         self.assertTrue(disabled.has_state(STATE_UNAVAILABLE))
-        for element in (press, disabled):
-            bx, by, bw, bh = element.rect
-            self.assertTrue(x + MARGIN <= bx and bx + bw <= x + w - MARGIN, element.rect)
-            self.assertTrue(y + MARGIN <= by and by + bh <= y + h - MARGIN, element.rect)
-        # Where the tree puts them, the screen shows their pictures.
+        for element in (press, disabled, box, label, logo):
+            ex, ey, ew, eh = element.rect
+            self.assertTrue(x + MARGIN <= ex and ex + ew <= x + w - MARGIN, (element.name, element.rect))
+            self.assertTrue(y + MARGIN <= ey and ey + eh <= y + h - MARGIN, (element.name, element.rect))
+        # Where the tree puts the buttons, the screen shows their pictures.
         self.session.move(x + w // 2, y + h - 30)
         shot = self.session.wait_screen(
-            lambda shot: shot.pixel(*press.center) == colours["normal"]
-            and shot.pixel(*disabled.center) == colours["disabled"],
-            message="the normal and disabled button pictures under their accessible centres")
+            lambda shot: shot.pixel(*face(press)) == colours["normal"]
+            and shot.pixel(*face(disabled)) == colours["disabled"],
+            message="the normal and disabled button pictures where the tree puts the buttons")
         shot.save(self.session.screenshot_path("window-gallery"))
         px, py, pw, ph = press.rect
         self.assertNotEqual(shot.pixel(px - 3, py + ph // 2), colours["normal"])
@@ -79,7 +93,7 @@ class WindowGalleryTest(GuiTestCase):
     def test_button_shows_hover_and_pressed_pictures_and_clicks_once(self):
         app, _, colours = self.start_gallery()
         press = self.session.find("Press me", app=app)
-        centre = press.center
+        centre = face(press)
         self.session.move(centre)
         self.session.wait_screen(lambda shot: shot.pixel(*centre) == colours["hover"],
                                  message="the hover picture under the pointer")
@@ -100,7 +114,7 @@ class WindowGalleryTest(GuiTestCase):
         app, _, colours = self.start_gallery()
         disabled = self.session.find("Disabled", app=app)
         self.assertTrue(disabled.has_state(STATE_UNAVAILABLE))
-        centre = disabled.center
+        centre = face(disabled)
         self.session.click(centre)
         self.session.wait_screen(lambda shot: shot.pixel(*centre) == colours["disabled"],
                                  message="the disabled picture under the pointer")
@@ -108,6 +122,38 @@ class WindowGalleryTest(GuiTestCase):
         self.session.click(press)
         app.wait_line(r"^clicked 1$")
         self.assertEqual(app.matching(r"^disabled clicked"), [])
+
+    def test_check_box_click_toggles_its_accessible_value(self):
+        app, _, _ = self.start_gallery()
+        box = self.session.find("Check me", app=app)
+        self.assertFalse(box.has_state(STATE_CHECKED))
+        self.session.click(box)
+        app.wait_line(r"^checked 1$")
+        self.assertEqual(box.value, "Checked Check me")
+        self.assertTrue(box.has_state(STATE_CHECKED))
+        self.session.click(box)
+        app.wait_line(r"^checked 0$")
+        self.assertEqual(box.value, "Unchecked Check me")
+        self.assertFalse(box.has_state(STATE_CHECKED))
+        self.assertEqual(app.matching(r"^checked"), ["checked 1", "checked 0"])
+
+    def test_tab_moves_focus_and_space_presses(self):
+        app, _, _ = self.start_gallery()
+        press = self.session.find("Press me", app=app)
+        self.assertFalse(press.has_state(STATE_FOCUSED))
+        # Keys go to the active window: a click on the picture activates it (and
+        # focuses the picture, which takes no Tab focus).
+        self.session.click(self.session.find("Logo", app=app))
+        self.session.key("Tab")
+        self.session.wait_until(lambda: press.has_state(STATE_FOCUSED), 5, "the first button to take the focus")
+        self.session.key("space")
+        app.wait_line(r"^clicked 1$")
+        # The disabled button is passed over: Tab comes round to the same button.
+        self.session.key("shift+Tab")
+        self.session.key("space")
+        app.wait_line(r"^clicked 2$")
+        self.assertTrue(press.has_state(STATE_FOCUSED))
+        self.assertEqual(app.matching(r"^(clicked|disabled)"), ["clicked 1", "clicked 2"])
 
 
 class WindowEdgesTest(GuiTestCase):
