@@ -103,7 +103,11 @@ bool AccessibleTree::resolve(HWND window, const std::vector<long long>& path, Ac
     return true;
 }
 
-static std::optional<std::wstring> readText(HRESULT hr, BSTR text) {
+using TextGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+
+static std::optional<std::wstring> readText(IAccessible* object, TextGetter getter, VARIANT child) {
+    BSTR text = nullptr;
+    HRESULT hr = (object->*getter)(child, &text);
     std::wstring value;
     if (!takeString(hr, text, value))
         return std::nullopt;
@@ -115,12 +119,9 @@ ElementProperties AccessibleTree::read(const AccessibleElement& element) const {
     VARIANT self = childVariant(element.child);
     ElementProperties p;
     p.childId = element.child == CHILDID_SELF ? 0 : element.child;
-    BSTR text = nullptr;
-    p.name = readText(object->get_accName(self, &text), text);
-    text = nullptr;
-    p.value = readText(object->get_accValue(self, &text), text);
-    text = nullptr;
-    p.defaultAction = readText(object->get_accDefaultAction(self, &text), text);
+    p.name = readText(object, &IAccessible::get_accName, self);
+    p.value = readText(object, &IAccessible::get_accValue, self);
+    p.defaultAction = readText(object, &IAccessible::get_accDefaultAction, self);
 
     VARIANT v;
     VariantInit(&v);

@@ -91,5 +91,34 @@ class StandardControlsTest(GuiTestCase):
             self.session.find(re.compile("^Press"), role=ROLE_CHECKBUTTON, app=app, timeout=0.5)
 
 
+class LayeredWindowTest(GuiTestCase):
+    """A layered window that answers WM_GETOBJECT itself, as the toolkit's windows do."""
+
+    def test_own_accessible_children_are_found_clicked_and_seen(self):
+        app = self.session.start("gui_layered_window")
+        red = self.session.find("Red half", role=ROLE_PUSHBUTTON, app=app)
+        green = self.session.find("Green half", role=ROLE_PUSHBUTTON, app=app)
+        self.assertEqual(green.info["filled"], [])
+        self.assertEqual(green.default_action, "Press")
+        rx, ry, rw, rh = red.rect
+        gx, gy, gw, gh = green.rect
+        self.assertEqual((gx, gy), (rx + rw, ry))
+        # Opaque pixels of UpdateLayeredWindow reach the screen exactly.
+        shot = self.session.wait_screen(lambda shot: shot.dominant_color(green.info["rect"]) == (0, 255, 0),
+                                        message="the green half on screen")
+        self.assertEqual(shot.dominant_color((rx, ry, rw, rh)), (255, 0, 0))
+        self.session.click(green)
+        app.wait_line(r"^clicked green$")
+        self.session.click(red)
+        app.wait_line(r"^clicked red$")
+        self.assertEqual(app.matching(r"^clicked"), ["clicked green", "clicked red"])
+
+    def test_default_action_through_the_probe(self):
+        app = self.session.start("gui_layered_window")
+        self.session.find("Green half", app=app).do_default_action()
+        app.wait_line(r"^action green$")
+        self.assertEqual(app.matching(r"^(action|clicked)"), ["action green"])
+
+
 if __name__ == "__main__":
     quorgui.main()
