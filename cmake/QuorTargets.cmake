@@ -33,7 +33,8 @@ function(quor_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   # The runner's own limit comes first, so it can still end the prefix's leftovers.
   math(EXPR runner_limit "${T_TIMEOUT} - 15")
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  # Every Wine test ends the prefix's processes when it is done: one at a time, also under -j.
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} RESOURCE_LOCK quor_wineprefix
     ENVIRONMENT "QUOR_TEST_TIMEOUT=${runner_limit};${T_ENV}" LABELS "${T_LABELS}")
 endfunction()
 
@@ -57,6 +58,6 @@ function(quor_gui_test)
   add_test(NAME ${T_NAME} COMMAND /usr/bin/python3 ${script} --build-dir ${CMAKE_BINARY_DIR} ${programs})
   math(EXPR runner_limit "${T_TIMEOUT} - 15")
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
-    REQUIRED_FILES "${files}"
+    REQUIRED_FILES "${files}" RESOURCE_LOCK quor_wineprefix
     ENVIRONMENT "QUOR_TEST_TIMEOUT=${runner_limit};QUOR_WINEPREFIX=${QUOR_WINEPREFIX};PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/support/gui;${T_ENV}")
 endfunction()

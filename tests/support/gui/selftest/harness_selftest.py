@@ -64,22 +64,20 @@ class StandardControlsTest(GuiTestCase):
         # and a captionless window whole, each at its Windows screen position.
         captioned, _ = self.start_controls()
         client = self.session.find(role=quorgui.ROLE_CLIENT, app=captioned, where=lambda e: e["path"] == [])
-        top = self.session.windows(app=captioned)[0]
+        top = self.session.wait_window(app=captioned)
         self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(client.rect))
         popup = self.session.start("gui_standard_controls", ["popup"])
-        self.session.find("Drag strip", app=popup)
-        top = self.session.windows(app=popup)[0]
+        top = self.session.wait_window(app=popup, title="Harness Popup")
         self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(top["rect"]))
 
     def test_drag_on_a_caption_strip_moves_a_popup_window(self):
         app = self.session.start("gui_standard_controls", ["popup"])
         strip = self.session.find("Drag strip", app=app)
-        start = self.session.windows(app=app)[0]["rect"]
+        start = self.session.wait_window(app=app)["rect"]
         x, y = strip.center
         self.session.drag((x, y), (x + 150, y + 100), steps=10)
         moved = [start[0] + 150, start[1] + 100, start[2], start[3]]
-        top = self.session.wait_until(lambda: self.session.windows(app=app)[0]["rect"] == moved and
-                                      self.session.windows(app=app)[0], 5, "the window to follow the drag")
+        top = self.session.wait_window(app=app, timeout=5, where=lambda w: w["rect"] == moved)
         self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(moved))
 
     def test_finding_a_missing_name_fails_in_time(self):
