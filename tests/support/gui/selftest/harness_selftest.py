@@ -32,6 +32,8 @@ class StandardControlsTest(GuiTestCase):
         self.session.wait_until(lambda: box.checked, 5, "the check box to read as checked")
         self.session.click(box)
         self.session.wait_until(lambda: not box.checked, 5, "the check box to read as unchecked")
+        # The program prints after the state changed: wait for the line too.
+        app.wait_line(r"^checked 0$")
         self.assertEqual(app.matching(r"^checked"), ["checked 1", "checked 0"])
 
     def test_typed_text_is_the_edit_value(self):
