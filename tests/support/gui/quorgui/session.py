@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import threading
+import time
 
 from .app import App
 from .element import Element
@@ -19,6 +20,8 @@ from .xserver import Backdrop, XServer
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 # The backdrop's colour: seen wherever no window is.
 BACKDROP_COLOR = (0x20, 0x60, 0xA0)
+# $QUOR_TEST_TIMEOUT limits the whole test process, however many sessions it opens.
+_PROCESS_START = time.monotonic()
 
 
 class GuiSession:
@@ -36,6 +39,8 @@ class GuiSession:
 
     def __init__(self, build_dir, programs=None, prefix=None, screen=(1280, 1024), backdrop=BACKDROP_COLOR,
                  time_limit=None, screenshot_dir=None):
+        """`time_limit` seconds from now, or what is left of $QUOR_TEST_TIMEOUT since the
+        test process started; at the limit the session ends all and exits with 124."""
         self.build_dir = os.path.abspath(build_dir)
         self.programs = dict(programs or {})
         self.prefix = prefix or os.environ.get("QUOR_WINEPREFIX") or os.path.join(SOURCE_DIR, "build",
@@ -49,10 +54,12 @@ class GuiSession:
         self._pids = {}
         self.xserver = self.backdrop = self.probe = self.env = None
         self._watchdog = None
+        left = time_limit
         if time_limit is None and os.environ.get("QUOR_TEST_TIMEOUT"):
             time_limit = float(os.environ["QUOR_TEST_TIMEOUT"])
+            left = max(0.0, time_limit - (time.monotonic() - _PROCESS_START))
         if time_limit:
-            self._watchdog = threading.Timer(time_limit, self._over_time, args=(time_limit,))
+            self._watchdog = threading.Timer(left, self._over_time, args=(time_limit,))
             self._watchdog.daemon = True
             self._watchdog.start()
         self._previous_sigterm = None
