@@ -80,7 +80,9 @@ class StandardControlsTest(GuiTestCase):
         self.session.drag((x, y), (x + 150, y + 100), steps=10)
         moved = [start[0] + 150, start[1] + 100, start[2], start[3]]
         top = self.session.wait_window(app=app, timeout=5, where=lambda w: w["rect"] == moved)
-        self.assertEqual(self.session.x_window_geometry(top["xid"]), tuple(moved))
+        # Wine moves the X window after the Windows one.
+        self.session.wait_until(lambda: self.session.x_window_geometry(top["xid"]) == tuple(moved), 5,
+                                lambda: f"the X window at {moved}: {self.session.x_window_geometry(top['xid'])}")
 
     def test_finding_a_missing_name_fails_in_time(self):
         app, _ = self.start_controls()
@@ -89,7 +91,6 @@ class StandardControlsTest(GuiTestCase):
             self.session.find("No such control", app=app, timeout=0.5)
         with self.assertRaises(quorgui.WaitTimeout):
             self.session.find(re.compile("^Press"), role=ROLE_CHECKBUTTON, app=app, timeout=0.5)
-
 
 class LayeredWindowTest(GuiTestCase):
     """A layered window that answers WM_GETOBJECT itself, as the toolkit's windows do."""
