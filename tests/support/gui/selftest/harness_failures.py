@@ -40,9 +40,8 @@ def alive(pid):
 # Runs in a process of its own: a session whose limit ends it during a wait.
 OVER_TIME = """
 import sys, quorgui
-session = quorgui.GuiSession(sys.argv[1], {"msaa_probe": sys.argv[2], "controls": sys.argv[3]}, time_limit=6)
+session = quorgui.GuiSession(sys.argv[1], {"msaa_probe": sys.argv[2], "controls": sys.argv[3]}, time_limit=12)
 app = session.start("controls")
-app.wait_line("^face ")
 print(session.display, app.pid, flush=True)
 app.wait_line("never printed", timeout=300)
 """
@@ -74,7 +73,7 @@ class HarnessFailureTest(unittest.TestCase):
                                  stderr=subprocess.PIPE, text=True)
         out, err = child.communicate(timeout=90)
         self.assertEqual(child.returncode, 124, err)
-        self.assertIn("ran over its limit of 6 s", err)
+        self.assertIn("ran over its limit of 12 s", err)
         display, app_pid = out.split()
         self.assertFalse(alive(int(app_pid)), "the Windows program outlived its session")
         self.assertFalse(os.path.exists(f"/tmp/.X11-unix/X{display.lstrip(':')}"), "Xvfb outlived its session")

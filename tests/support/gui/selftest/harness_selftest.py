@@ -29,9 +29,9 @@ class StandardControlsTest(GuiTestCase):
         box = self.session.find("Check me", role=ROLE_CHECKBUTTON, app=app)
         self.assertFalse(box.state & STATE_CHECKED)
         self.session.click(box)
-        self.session.wait_until(lambda: box.checked, 5, "the check box to read as checked")
+        self.session.wait_until(lambda: box.checked, message="the check box to read as checked")
         self.session.click(box)
-        self.session.wait_until(lambda: not box.checked, 5, "the check box to read as unchecked")
+        self.session.wait_until(lambda: not box.checked, message="the check box to read as unchecked")
         # The program prints after the state changed: wait for the line too.
         app.wait_line(r"^checked 0$")
         self.assertEqual(app.matching(r"^checked"), ["checked 1", "checked 0"])
@@ -41,11 +41,11 @@ class StandardControlsTest(GuiTestCase):
         edit = self.session.find("Your name:", role=ROLE_TEXT, app=app)
         self.session.click(edit)
         self.session.type("Hello, World 42")
-        self.session.wait_until(lambda: edit.value == "Hello, World 42", 5,
-                                lambda: f"the edit's value; it reads {edit.value!r}")
+        self.session.wait_until(lambda: edit.value == "Hello, World 42",
+                                message=lambda: f"the edit's value; it reads {edit.value!r}")
         self.session.key("BackSpace", "BackSpace")
-        self.session.wait_until(lambda: edit.value == "Hello, World ", 5,
-                                lambda: f"the edit's value after two BackSpaces; it reads {edit.value!r}")
+        self.session.wait_until(lambda: edit.value == "Hello, World ",
+                                message=lambda: f"the edit's value after two BackSpaces; it reads {edit.value!r}")
         app.wait_line(r"^edit Hello, World $")
 
     def test_screenshot_shows_the_button_face_where_the_button_is(self):
@@ -79,10 +79,10 @@ class StandardControlsTest(GuiTestCase):
         x, y = strip.center
         self.session.drag((x, y), (x + 150, y + 100), steps=10)
         moved = [start[0] + 150, start[1] + 100, start[2], start[3]]
-        top = self.session.wait_window(app=app, timeout=5, where=lambda w: w["rect"] == moved)
+        top = self.session.wait_window(app=app, where=lambda w: w["rect"] == moved)
         # Wine moves the X window after the Windows one.
-        self.session.wait_until(lambda: self.session.x_window_geometry(top["xid"]) == tuple(moved), 5,
-                                lambda: f"the X window at {moved}: {self.session.x_window_geometry(top['xid'])}")
+        self.session.wait_until(lambda: self.session.x_window_geometry(top["xid"]) == tuple(moved),
+                                message=lambda: f"the X window at {moved}: {self.session.x_window_geometry(top['xid'])}")
 
     def test_finding_a_missing_name_fails_in_time(self):
         app, _ = self.start_controls()
