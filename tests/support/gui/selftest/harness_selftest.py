@@ -48,6 +48,14 @@ class StandardControlsTest(GuiTestCase):
                                 message=lambda: f"the edit's value after two BackSpaces; it reads {edit.value!r}")
         app.wait_line(r"^edit Hello, World $")
 
+    def test_a_value_set_through_the_probe_arrives_whole(self):
+        # Non-ASCII text travels UTF-8 to the probe and UTF-16 into the window, and back.
+        app, _ = self.start_controls()
+        edit = self.session.find("Your name:", role=ROLE_TEXT, app=app)
+        edit.set_value("安装 Quor")
+        app.wait_line(r"^edit 安装 Quor$")
+        self.assertEqual(edit.value, "安装 Quor")
+
     def test_screenshot_shows_the_button_face_where_the_button_is(self):
         app, face = self.start_controls()
         button = self.session.find("Press me", role=ROLE_PUSHBUTTON, app=app)
