@@ -56,6 +56,11 @@ function(quor_gui_test)
     list(APPEND files $<TARGET_FILE:${target}>)
   endforeach()
   add_test(NAME ${T_NAME} COMMAND /usr/bin/python3 ${script} --build-dir ${CMAKE_BINARY_DIR} ${programs})
+  # `--target gui_test_programs` builds what every GUI test runs.
+  if(NOT TARGET gui_test_programs)
+    add_custom_target(gui_test_programs)
+  endif()
+  add_dependencies(gui_test_programs msaa_probe ${T_DEPENDS})
   math(EXPR runner_limit "${T_TIMEOUT} - 15")
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
     REQUIRED_FILES "${files}" RESOURCE_LOCK quor_wineprefix
