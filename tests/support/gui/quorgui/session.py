@@ -295,6 +295,10 @@ class GuiSession:
         """Press at `start`, move in `steps` steps, release at `end` (elements or points)."""
         self.input.drag(self._point(start), self._point(end), steps, button)
 
+    def wheel(self, target, steps, y=None):
+        """Turns the mouse wheel over a target: `steps` notches down (positive) or up (negative)."""
+        self.input.wheel(*self._point(target, y), steps)
+
     def type(self, text):
         """Types ASCII text. Without a window manager the X focus follows the pointer:
         the keys reach the program whose window is under it, and its focused control."""

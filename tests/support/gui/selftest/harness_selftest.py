@@ -48,6 +48,15 @@ class StandardControlsTest(GuiTestCase):
                                 message=lambda: f"the edit's value after two BackSpaces; it reads {edit.value!r}")
         app.wait_line(r"^edit Hello, World $")
 
+    def test_wheel_turns_arrive_with_their_direction(self):
+        app, _ = self.start_controls()
+        client = self.session.find(role=quorgui.ROLE_CLIENT, app=app, where=lambda e: e["path"] == [])
+        x, y, w, h = client.rect
+        self.session.wheel((x + w - 10, y + h - 10), 2)
+        self.session.wheel((x + w - 10, y + h - 10), -1)
+        app.wait_line(r"^wheel ", count=3)
+        self.assertEqual(app.matching(r"^wheel "), ["wheel -120", "wheel -120", "wheel 120"])
+
     def test_a_value_set_through_the_probe_arrives_whole(self):
         # Non-ASCII text travels UTF-8 to the probe and UTF-16 into the window, and back.
         app, _ = self.start_controls()
