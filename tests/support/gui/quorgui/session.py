@@ -229,6 +229,12 @@ class GuiSession:
     def wait_until(self, predicate, timeout=10.0, message=None):
         return wait_until(predicate, timeout, message)
 
+    def cursor(self):
+        """The mouse cursor as Windows has it now: {"position": [x, y], "shown": bool,
+        "handle": N}. Under Wine another process can neither name nor read a cursor
+        handle; compare handles (the same shape over two places has one handle)."""
+        return self.probe.command("cursor")[0]
+
     def describe_windows(self):
         return [(w["title"], w["class"], w["rect"]) for w in self.windows()]
 

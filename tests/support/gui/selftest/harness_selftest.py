@@ -57,6 +57,26 @@ class StandardControlsTest(GuiTestCase):
         app.wait_line(r"^wheel ", count=3)
         self.assertEqual(app.matching(r"^wheel "), ["wheel -120", "wheel -120", "wheel 120"])
 
+    def test_the_cursor_changes_over_an_edit_control_and_back(self):
+        # A click after each move, seen to arrive, shows that the program has taken the
+        # move before it (and set its cursor); then the cursor is read.
+        app, _ = self.start_controls()
+        button = self.session.find("Press me", role=ROLE_PUSHBUTTON, app=app)
+        edit = self.session.find("Your name:", role=ROLE_TEXT, app=app)
+        self.session.click(button)
+        app.wait_line(r"^clicked 1$")
+        arrow = self.session.cursor()
+        self.session.click(edit)
+        self.session.wait_until(lambda: edit.has_state(quorgui.STATE_FOCUSED), message="the edit to take the focus")
+        beam = self.session.cursor()
+        self.session.click(button)
+        app.wait_line(r"^clicked 2$")
+        again = self.session.cursor()
+        self.assertEqual((arrow["position"], beam["position"]), (list(button.center), list(edit.center)))
+        self.assertTrue(arrow["shown"] and arrow["handle"])
+        self.assertNotEqual(beam["handle"], arrow["handle"])
+        self.assertEqual(again["handle"], arrow["handle"])
+
     def test_a_value_set_through_the_probe_arrives_whole(self):
         # Non-ASCII text travels UTF-8 to the probe and UTF-16 into the window, and back.
         app, _ = self.start_controls()
