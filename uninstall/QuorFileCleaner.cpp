@@ -126,7 +126,7 @@ void QuorFileCleaner::_endInstallProcesses() {
                              process.id);
             TerminateProcess(handle.get(), 0);
             // Its files can only be deleted once it has really gone.
-            WaitForSingleObject(handle.get(), 2000);
+            WaitForSingleObject(handle.get(), 5000);
         }
     }
 }
