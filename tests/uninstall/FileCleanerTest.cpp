@@ -206,6 +206,7 @@ TEST(FileCleanerDecoy, FolderOfOwnFilesWithACopiedUninstallerIsRefused) {
 }
 
 struct MarkerCase {
+    const char* name;
     std::vector<const wchar_t*> files; // created in the directory
     bool installation;
 };
@@ -224,13 +225,15 @@ TEST_P(ProductInstallationMarkers, NeedsBothOfTheProductsOwnFiles) {
     EXPECT_EQ(checkProductInstallation(dir + L"\\"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ProductInstallationMarkers,
-                         testing::Values(MarkerCase{{}, false}, MarkerCase{{L"Uninstall.exe"}, false},
-                                         MarkerCase{{L"notes.txt"}, false},
-                                         MarkerCase{{L"Launcher.xml"}, false},
-                                         MarkerCase{{L"Quor.exe"}, false},
-                                         MarkerCase{{L"Quor.exe", L"Uninstall.exe"}, false},
-                                         MarkerCase{{L"Launcher.xml", L"Quor.exe"}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProductInstallationMarkers,
+    testing::Values(MarkerCase{"nothing", {}, false}, MarkerCase{"uninstaller", {L"Uninstall.exe"}, false},
+                    MarkerCase{"userFile", {L"notes.txt"}, false},
+                    MarkerCase{"launcherOnly", {L"Launcher.xml"}, false},
+                    MarkerCase{"productOnly", {L"Quor.exe"}, false},
+                    MarkerCase{"productAndUninstaller", {L"Quor.exe", L"Uninstall.exe"}, false},
+                    MarkerCase{"both", {L"Launcher.xml", L"Quor.exe"}, true}),
+    [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
 std::wstring knownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
