@@ -7,6 +7,7 @@
 
 #include <shlwapi.h>
 
+#include <cwctype>
 #include <vector>
 
 namespace {

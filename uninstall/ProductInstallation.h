@@ -8,8 +8,7 @@ enum class InstallationCheck {
     NotAbsolute,        // a relative path would name whatever the current folder is
     Missing,            // no such directory
     DriveRoot,          // a whole drive
-    SystemOrUserFolder, // the Windows, program-files or a shell folder of the user, or one holding such a
-                        // folder
+    SystemOrUserFolder, // a folder of the system or the user, or one above it
     NotProduct          // "Launcher.xml" or "Quor.exe" is missing
 };
 
@@ -25,7 +24,3 @@ InstallationCheck checkProductInstallation(const std::wstring& directory, std::w
 
 // The reason in words, for log lines: "is not an absolute path" and the like.
 const wchar_t* describeInstallationCheck(InstallationCheck check);
-
-inline bool isProductInstallation(const std::wstring& directory) {
-    return checkProductInstallation(directory) == InstallationCheck::Installation;
-}
