@@ -9,6 +9,8 @@
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuImageWidget.h"
 #include "ui/widgets/ZuLabel.h"
+#include "ui/widgets/ZuMessageBox.h"
+#include "ui/widgets/ZuMessageBoxEvent.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "ui/widgets/ZuWidgetEventHandler.h"
 #include "ui/widgets/ZuWidgetItem.h"
@@ -22,7 +24,8 @@ bool zuRegisterWidgetClasses() {
         ZuGraphicsRectItem::staticRecord(),   ZuPushButton::staticRecord(),
         ZuCheckBox::staticRecord(),           ZuCheckBoxEventHandler::staticRecord(),
         ZuCheckBoxEvent::staticRecord(),      ZuLabel::staticRecord(),
-        ZuImageWidget::staticRecord(),
+        ZuImageWidget::staticRecord(),        ZuMessageBox::staticRecord(),
+        ZuMessageBoxEvent::staticRecord(),
     };
     bool all = true;
     for (const ZuClassRecord* record : records)
