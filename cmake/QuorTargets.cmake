@@ -36,3 +36,27 @@ function(quor_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QUOR_TEST_TIMEOUT=${runner_limit};${T_ENV}" LABELS "${T_LABELS}")
 endfunction()
+
+# quor_gui_test(NAME name SCRIPT file.py [DEPENDS target...] [TIMEOUT s] [LABELS ...] [ENV VAR=value ...])
+# A Python script that drives real windows through the harness of tests/support/gui:
+# it gets the build folder and the path of the probe and of every DEPENDS program
+# (session.program(NAME)), and the label "gui". The session's own limit comes first,
+# so a Wine or X server that never starts fails the test rather than hanging it.
+function(quor_gui_test)
+  cmake_parse_arguments(T "" "NAME;SCRIPT;TIMEOUT" "DEPENDS;LABELS;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  get_filename_component(script ${T_SCRIPT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(programs)
+  set(files ${script})
+  foreach(target msaa_probe ${T_DEPENDS})
+    list(APPEND programs --program ${target}=$<TARGET_FILE:${target}>)
+    list(APPEND files $<TARGET_FILE:${target}>)
+  endforeach()
+  add_test(NAME ${T_NAME} COMMAND /usr/bin/python3 ${script} --build-dir ${CMAKE_BINARY_DIR} ${programs})
+  math(EXPR runner_limit "${T_TIMEOUT} - 15")
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
+    REQUIRED_FILES "${files}"
+    ENVIRONMENT "QUOR_TEST_TIMEOUT=${runner_limit};QUOR_WINEPREFIX=${QUOR_WINEPREFIX};PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/support/gui;${T_ENV}")
+endfunction()

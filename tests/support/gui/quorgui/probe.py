@@ -1,0 +1,82 @@
+"""Client of msaa_probe.exe, which reads other processes' accessible objects through oleacc."""
+
+import json
+import subprocess
+import queue
+import threading
+
+from .wine import start_windows_program
+
+
+class ProbeError(RuntimeError):
+    pass
+
+
+class Probe:
+    """One resident probe process (msaa_probe.exe --serve) answering one command at a time.
+
+    A probe that does not answer in time (a hung window blocks its cross-process
+    calls) is ended and replaced by a fresh one on the next command.
+    """
+
+    def __init__(self, env, program):
+        self._env = env
+        self._program = program
+        self._process = None
+        self._answers = None
+
+    def _start(self):
+        self._process = start_windows_program(self._env, self._program, ["--serve"])
+        self._answers = queue.Queue()
+        threading.Thread(target=self._read, args=(self._process, self._answers), daemon=True).start()
+
+    @staticmethod
+    def _read(process, answers):
+        for raw in iter(process.stdout.readline, b""):
+            answers.put(raw.decode("utf-8", errors="replace"))
+        answers.put(None)
+
+    def command(self, *args, timeout=20.0):
+        """Runs one command; returns its JSON objects, the closing "end" object last."""
+        if self._process is None or self._process.poll() is not None:
+            self._start()
+        text = "\t".join(str(a) for a in args)
+        if "\n" in text:
+            raise ProbeError("a probe argument cannot hold a line end")
+        try:
+            self._process.stdin.write(text.encode("utf-8") + b"\n")
+            self._process.stdin.flush()
+        except OSError as error:
+            self.close()
+            raise ProbeError(f"the probe is gone: {error}") from error
+        objects = []
+        while True:
+            try:
+                line = self._answers.get(timeout=timeout)
+            except queue.Empty:
+                self.close()
+                raise ProbeError(f"no answer from the probe to {args} within {timeout:g} s") from None
+            if line is None:
+                errors = self._process.stderr.read().decode(errors="replace")
+                self.close()
+                raise ProbeError(f"the probe ended during {args}: {errors.strip()}")
+            line = line.strip()
+            if not line.startswith("{"):
+                continue
+            obj = json.loads(line)
+            objects.append(obj)
+            if obj.get("kind") == "end":
+                return objects
+
+    def close(self):
+        if self._process is not None:
+            if self._process.poll() is None:
+                try:
+                    self._process.stdin.close()
+                    self._process.wait(2)
+                except (OSError, subprocess.TimeoutExpired):
+                    self._process.kill()
+                    self._process.wait()
+            for stream in (self._process.stdin, self._process.stdout, self._process.stderr):
+                stream.close()
+            self._process = None

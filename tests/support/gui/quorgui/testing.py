@@ -1,0 +1,69 @@
+"""unittest glue: one GuiSession per test class, failure pictures, the ctest entry point."""
+
+import argparse
+import os
+import sys
+import unittest
+
+from .session import GuiSession
+
+
+class GuiTestCase(unittest.TestCase):
+    """Test classes get `self.session` (one Xvfb and Wine per class, for speed). Programs a
+    test starts end after the test; a failing test leaves a screenshot and the accessible
+    trees in build/screenshots/failures/ (TEST.png, TEST.txt)."""
+
+    build_dir = None
+    programs = {}
+    session_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        if cls.build_dir is None:
+            raise unittest.SkipTest("run through quorgui.main() (ctest passes --build-dir)")
+        cls.session = GuiSession(cls.build_dir, cls.programs, **cls.session_options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        self._apps_before = len(self.session.apps)
+        self._problems_before = self._problem_count()
+
+    def _problem_count(self):
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        return len(result.failures) + len(result.errors) if result is not None else 0
+
+    def tearDown(self):
+        if self._problem_count() > self._problems_before:
+            self._keep_failure_evidence()
+        for app in self.session.apps[self._apps_before:]:
+            app.kill()
+
+    def _keep_failure_evidence(self):
+        name = self.id().split(".", 1)[-1]
+        try:
+            folder = os.path.join(self.session.screenshot_dir, "failures")
+            os.makedirs(folder, exist_ok=True)
+            shot = os.path.join(folder, name + ".png")
+            self.session.screenshot(shot)
+            with open(os.path.join(folder, name + ".txt"), "w", encoding="utf-8") as out:
+                out.write(self.session.dump_tree() + "\n")
+                for app in self.session.apps[self._apps_before:]:
+                    out.write(f"\n{app.name} output:\n" + "\n".join(app.lines()) + "\n")
+            sys.stderr.write(f"failure evidence: {shot}\n")
+        except Exception as error:  # the failure itself matters more than its picture
+            sys.stderr.write(f"no failure evidence: {error}\n")
+
+
+def main():
+    """Entry of a GUI test script: `--build-dir DIR --program NAME=PATH ...` (quor_gui_test
+    passes them), then unittest's own arguments."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--program", action="append", default=[])
+    options, rest = parser.parse_known_args()
+    GuiTestCase.build_dir = options.build_dir
+    GuiTestCase.programs = dict(p.split("=", 1) for p in options.program)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

@@ -1,0 +1,200 @@
+#include "WindowTestSupport.h"
+
+#include "ui/scene/ZuGraphicsScene.h"
+#include "ui/window/ZuAccessibleObject.h"
+
+#include <gtest/gtest.h>
+
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using AccessibleObjectFromWindowFn = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+using AccessibleChildrenFn = HRESULT(WINAPI*)(IAccessible*, LONG, LONG, VARIANT*, LONG*);
+
+class AccessibleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        oleacc = LoadLibraryW(L"oleacc.dll");
+        ASSERT_TRUE(oleacc);
+        fromWindow = reinterpret_cast<AccessibleObjectFromWindowFn>(
+            reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+        children = reinterpret_cast<AccessibleChildrenFn>(
+            reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleChildren")));
+        ASSERT_TRUE(fromWindow && children);
+    }
+    void TearDown() override {
+        FreeLibrary(oleacc);
+        CoUninitialize();
+    }
+
+    IAccessible* windowObject(HWND hwnd) {
+        IAccessible* object = nullptr;
+        HRESULT hr =
+            fromWindow(hwnd, DWORD(OBJID_CLIENT), kZuIidAccessible, reinterpret_cast<void**>(&object));
+        EXPECT_EQ(hr, S_OK);
+        return object;
+    }
+
+    ZuApplication app;
+    HMODULE oleacc = nullptr;
+    AccessibleObjectFromWindowFn fromWindow = nullptr;
+    AccessibleChildrenFn children = nullptr;
+};
+
+VARIANT self() {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = CHILDID_SELF;
+    return v;
+}
+
+std::wstring nameOf(IAccessible* object) {
+    BSTR name = nullptr;
+    if (object->get_accName(self(), &name) != S_OK || !name)
+        return L"<none>";
+    std::wstring text(name, SysStringLen(name));
+    SysFreeString(name);
+    return text;
+}
+
+long roleOf(IAccessible* object) {
+    VARIANT role;
+    VariantInit(&role);
+    object->get_accRole(self(), &role);
+    return role.vt == VT_I4 ? role.lVal : -1;
+}
+
+long stateOf(IAccessible* object) {
+    VARIANT state;
+    VariantInit(&state);
+    object->get_accState(self(), &state);
+    return state.vt == VT_I4 ? state.lVal : -1;
+}
+
+RECT locationOf(IAccessible* object) {
+    long x = 0, y = 0, w = 0, h = 0;
+    object->accLocation(&x, &y, &w, &h, self());
+    return {x, y, x + w, y + h};
+}
+
+IAccessible* asAccessible(const VARIANT& v) {
+    IAccessible* object = nullptr;
+    if (v.vt == VT_DISPATCH && v.pdispVal)
+        v.pdispVal->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&object));
+    return object;
+}
+
+TEST_F(AccessibleTest, WindowTreeGivesNamesRolesStatesAndScreenLocations) {
+    ZuFrameWindow* frame = new ZuFrameWindow();
+    frame->setCenterOnShow(false);
+    frame->setWindowTitle(L"Gallery");
+    frame->setWindowGeometry(200, 150, 300, 200);
+    auto* first = new ZuWidgetItem(frame);
+    first->setGeometry(20, 30, 80, 24);
+    first->setAccessibleName(L"First");
+    auto* second = new ZuWidgetItem(frame);
+    second->setGeometry(120, 30, 80, 24);
+    second->setEnabled(false);
+    auto* hidden = new ZuWidgetItem(frame);
+    hidden->setGeometry(20, 100, 80, 24);
+    hidden->setVisible(false);
+    frame->showWindow(SW_SHOWNOACTIVATE);
+    pumpMessages();
+    HWND hwnd = frame->nativeHandle();
+    ASSERT_TRUE(hwnd);
+
+    IAccessible* window = windowObject(hwnd);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(nameOf(window), L"Gallery");
+    EXPECT_EQ(roleOf(window), ROLE_SYSTEM_WINDOW);
+    RECT whole = locationOf(window);
+    EXPECT_EQ(whole.left, 200 + 8);
+    EXPECT_EQ(whole.top, 150 + 8);
+    EXPECT_EQ(whole.right - whole.left, 300 - 16);
+
+    long count = 0;
+    EXPECT_EQ(window->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, 3);
+    VARIANT kids[3];
+    LONG got = 0;
+    ASSERT_EQ(children(window, 0, 3, kids, &got), S_OK);
+    ASSERT_EQ(got, 3);
+    IAccessible* objects[3] = {asAccessible(kids[0]), asAccessible(kids[1]), asAccessible(kids[2])};
+    for (VARIANT& v : kids)
+        VariantClear(&v);
+    ASSERT_TRUE(objects[0] && objects[1] && objects[2]);
+
+    // Naming order: own name, else the fallback.
+    EXPECT_EQ(nameOf(objects[0]), L"First");
+    EXPECT_EQ(nameOf(objects[1]), L"NoNameWidget");
+    RECT r = locationOf(objects[0]);
+    EXPECT_EQ(r.left, 200 + 8 + 20);
+    EXPECT_EQ(r.top, 150 + 8 + 30);
+    EXPECT_EQ(r.right - r.left, 80);
+    EXPECT_EQ(r.bottom - r.top, 24);
+    EXPECT_EQ(stateOf(objects[0]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE), 0);
+    EXPECT_TRUE(stateOf(objects[1]) & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_TRUE(stateOf(objects[2]) & STATE_SYSTEM_INVISIBLE);
+
+    // Focus shows in the state; the default action of a plain widget focuses it.
+    EXPECT_FALSE(stateOf(objects[0]) & STATE_SYSTEM_FOCUSED);
+    BSTR action = nullptr;
+    ASSERT_EQ(objects[0]->get_accDefaultAction(self(), &action), S_OK);
+    EXPECT_EQ(std::wstring(action), L"SetFocus");
+    SysFreeString(action);
+    frame->frameScene()->setFocus(7);
+    EXPECT_EQ(objects[0]->accDoDefaultAction(self()), S_OK);
+    EXPECT_TRUE(stateOf(objects[0]) & STATE_SYSTEM_FOCUSED);
+
+    // Hit test: the child at its centre, the window itself on the background.
+    VARIANT hit;
+    VariantInit(&hit);
+    ASSERT_EQ(window->accHitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, &hit), S_OK);
+    IAccessible* hitObject = asAccessible(hit);
+    VariantClear(&hit);
+    ASSERT_TRUE(hitObject);
+    EXPECT_EQ(nameOf(hitObject), L"First");
+    hitObject->Release();
+    ASSERT_EQ(window->accHitTest(whole.left + 150, whole.top + 150, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, CHILDID_SELF);
+
+    // Child ids address the same objects.
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = 1;
+    BSTR byId = nullptr;
+    ASSERT_EQ(window->get_accName(id, &byId), S_OK);
+    EXPECT_EQ(std::wstring(byId), L"First");
+    SysFreeString(byId);
+
+    // Above the window: the application object.
+    IDispatch* parent = nullptr;
+    ASSERT_EQ(window->get_accParent(&parent), S_OK);
+    IAccessible* application = nullptr;
+    ASSERT_EQ(parent->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&application)), S_OK);
+    parent->Release();
+    EXPECT_EQ(roleOf(application), ROLE_SYSTEM_APPLICATION);
+    long windows = 0;
+    application->get_accChildCount(&windows);
+    EXPECT_EQ(windows, 1);
+    application->Release();
+
+    // An object kept after its widget is gone fails cleanly.
+    delete first;
+    BSTR name = nullptr;
+    EXPECT_EQ(objects[0]->get_accName(self(), &name), CO_E_OBJNOTCONNECTED);
+    for (IAccessible* object : objects)
+        object->Release();
+    window->Release();
+    delete frame;
+}
+
+} // namespace
