@@ -11,7 +11,10 @@
 #include "ui/widgets/ZuLabel.h"
 #include "ui/widgets/ZuMessageBox.h"
 #include "ui/widgets/ZuMessageBoxEvent.h"
+#include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
+#include "ui/widgets/ZuScrollArea.h"
+#include "ui/widgets/ZuScrollBar.h"
 #include "ui/widgets/ZuWidgetEventHandler.h"
 #include "ui/widgets/ZuWidgetItem.h"
 
@@ -24,7 +27,9 @@ bool zuRegisterWidgetClasses() {
         ZuGraphicsRectItem::staticRecord(),   ZuPushButton::staticRecord(),
         ZuCheckBox::staticRecord(),           ZuCheckBoxEventHandler::staticRecord(),
         ZuCheckBoxEvent::staticRecord(),      ZuLabel::staticRecord(),
-        ZuImageWidget::staticRecord(),        ZuMessageBox::staticRecord(),
+        ZuImageWidget::staticRecord(),        ZuProgressBar::staticRecord(),
+        ZuScrollBar::staticRecord(),          ZuScrollBarEventHandler::staticRecord(),
+        ZuScrollArea::staticRecord(),         ZuMessageBox::staticRecord(),
         ZuMessageBoxEvent::staticRecord(),
     };
     bool all = true;
