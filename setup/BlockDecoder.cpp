@@ -62,8 +62,11 @@ BlockDecoder::BlockDecoder(const CSzArEx& db, const void* archive, size_t archiv
         threads = 1;
     if (threads > m_blocks.size())
         threads = static_cast<unsigned>(m_blocks.size());
-    // One block being written and one being decoded by each thread.
-    m_window = threads + 1;
+    // The block being written counts as one of them: each thread has a block
+    // of its own, and a thread that finishes ahead waits for the writer rather
+    // than holding a third block (that would only add memory, the processors
+    // being busy already).
+    m_window = threads;
     for (unsigned i = 0; i < threads; ++i) {
         HANDLE thread = CreateThread(nullptr, 0, threadMain, this, 0, nullptr);
         if (thread)
@@ -201,8 +204,8 @@ SRes BlockDecoder::decodeStreaming(UInt32 folder, const CSzFolder& layout, Block
     UInt64 inSize = end - start;
 
     CLzmaDec state;
-    LzmaDec_CONSTRUCT(&state)
-    SRes result = LzmaDec_AllocateProbs(&state, props, coder.PropsSize, &kHeapAlloc);
+    LzmaDec_CONSTRUCT(&state) SRes result =
+        LzmaDec_AllocateProbs(&state, props, coder.PropsSize, &kHeapAlloc);
     if (result != SZ_OK)
         return result;
     state.dic = data;
