@@ -62,10 +62,9 @@ BlockDecoder::BlockDecoder(const CSzArEx& db, const void* archive, size_t archiv
         threads = 1;
     if (threads > m_blocks.size())
         threads = static_cast<unsigned>(m_blocks.size());
-    // The block being written counts as one of them: each thread has a block
-    // of its own, and a thread that finishes ahead waits for the writer rather
-    // than holding a third block (that would only add memory, the processors
-    // being busy already).
+    // Blocks held at once: one per thread, the block being written included. A
+    // thread that finishes ahead waits for the writer instead of decoding one
+    // more block, which would only add memory while the processors are busy.
     m_window = threads;
     for (unsigned i = 0; i < threads; ++i) {
         HANDLE thread = CreateThread(nullptr, 0, threadMain, this, 0, nullptr);
