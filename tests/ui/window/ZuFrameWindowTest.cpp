@@ -7,7 +7,9 @@
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
+#include "ui/widgets/ZuCheckBox.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/window/ZuWindow.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +273,27 @@ TEST_F(FrameWindowTest, MessageForDestroyedWindowIsIgnored) {
     EXPECT_EQ(SendMessageW(hwnd, WM_USER + 9, 0, 0), 0);
     pumpMessages();
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Items anchored to their parent (every layer of the frame window, every
+// widget's background) must leave their parent's listeners as they go.
+TEST_F(FrameWindowTest, ShownFrameWindowOnTheStackGoesCleanly) {
+    HWND hwnd = nullptr;
+    {
+        ZuFrameWindow frame;
+        frame.setCenterOnShow(false);
+        auto* button = new ZuPushButton(&frame);
+        button->setText(L"Press me");
+        auto* box = new ZuCheckBox(&frame);
+        box->setText(L"Check me");
+        ASSERT_TRUE(frame.showWindow(SW_SHOWNOACTIVATE));
+        pumpMessages();
+        hwnd = frame.nativeHandle();
+        ASSERT_TRUE(IsWindow(hwnd));
+        EXPECT_EQ(app.windowCount(), 1u);
+    }
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(app.windowCount(), 0u);
 }
 
 } // namespace
