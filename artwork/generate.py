@@ -605,7 +605,9 @@ def test_table():
         ("test/solid.png", solid_png),
         ("test/not_a_picture.png", b"this is text, not a picture"),
     ] + [(f"test/state_{name}.png", png_bytes(Image.new("RGBA", (8, 8), colour)))
-         for name, colour in STATE_COLOURS]
+         for name, colour in STATE_COLOURS] + [
+        ("test/progress_bar.png", png_bytes(Image.new("RGBA", (24, 6), (0, 120, 215, 255)))),
+    ]
 
 
 # ---- output -----------------------------------------------------------------

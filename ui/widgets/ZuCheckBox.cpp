@@ -18,6 +18,11 @@ ZuCheckBox::ZuCheckBox(ZuGraphicsItem* parent, ZuGraphicsScene* scene) : ZuPushB
     setSpacing(2, 2, 2);
 }
 
+ZuCheckBox::~ZuCheckBox() {
+    // The background outlives this part of the object while the children go.
+    backgroundItem()->setStateObserver(nullptr);
+}
+
 int ZuCheckBox::visualState() const {
     const ZuGraphicsFrameItem* background = backgroundItem();
     if (background->isDisabled())

@@ -10,6 +10,7 @@ class ZuCheckBox : public ZuPushButton {
     ZU_DECLARE_CLASS(ZuCheckBox)
 public:
     explicit ZuCheckBox(ZuGraphicsItem* parent = nullptr, ZuGraphicsScene* scene = nullptr);
+    ~ZuCheckBox() override;
 
     // Nothing when unchanged; otherwise the icon follows and the event is
     // sent, which needs the check box to be in a scene.

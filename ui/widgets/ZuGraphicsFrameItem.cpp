@@ -1,6 +1,7 @@
 #include "ui/widgets/ZuGraphicsFrameItem.h"
 
 #include "ui/animation/ZuPropertyAnimation.h"
+#include "ui/core/ZuDebugOutput.h"
 #include "ui/layout/ZuAnchors.h"
 #include "ui/paint/ZuPainter.h"
 #include "ui/widgets/ZuFrameAnimator.h"
@@ -30,8 +31,11 @@ bool ZuGraphicsFrameItem::layerHasPicture(int index) const {
 }
 
 ZuGraphicsMarginsPixmapItem* ZuGraphicsFrameItem::ensureLayer(int index) {
-    if (index < 0 || index >= kLayerCount)
+    if (index < 0 || index >= kLayerCount) {
+        zuDebugLine(L"ZuGraphicsFrameItem::setStatePicture, no state of index",
+                    static_cast<long long>(index));
         return nullptr;
+    }
     if (m_layers[index])
         return m_layers[index];
     auto* l = new ZuGraphicsMarginsPixmapItem(this);

@@ -9,7 +9,10 @@
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuImageWidget.h"
 #include "ui/widgets/ZuLabel.h"
+#include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
+#include "ui/widgets/ZuScrollArea.h"
+#include "ui/widgets/ZuScrollBar.h"
 #include "ui/widgets/ZuWidgetEventHandler.h"
 #include "ui/widgets/ZuWidgetItem.h"
 
@@ -22,7 +25,9 @@ bool zuRegisterWidgetClasses() {
         ZuGraphicsRectItem::staticRecord(),   ZuPushButton::staticRecord(),
         ZuCheckBox::staticRecord(),           ZuCheckBoxEventHandler::staticRecord(),
         ZuCheckBoxEvent::staticRecord(),      ZuLabel::staticRecord(),
-        ZuImageWidget::staticRecord(),
+        ZuImageWidget::staticRecord(),        ZuProgressBar::staticRecord(),
+        ZuScrollBar::staticRecord(),          ZuScrollBarEventHandler::staticRecord(),
+        ZuScrollArea::staticRecord(),
     };
     bool all = true;
     for (const ZuClassRecord* record : records)

@@ -3,11 +3,13 @@
 #include "ui/animation/ZuAbstractAnimation.h"
 #include "ui/animation/ZuAnimationTimer.h"
 #include "ui/animation/ZuItemAnimations.h"
+#include "ui/core/ZuDebugOutput.h"
 #include "ui/core/ZuDeferredDeleteQueue.h"
 #include "ui/layout/ZuAnchors.h"
 #include "ui/widgets/ZuFrameAnimator.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -88,6 +90,12 @@ TEST_F(FrameItemTest, ALayerIsMadeForTheStateThatGetsAPicture) {
 
     item->setStatePicture(ZuGraphicsFrameItem::StateNormal, statePicture("normal"));
     EXPECT_TRUE(item->layer(0)->isVisible());
+    std::wostringstream debug;
+    std::wostream* previous = zuSetDebugStream(&debug);
+    item->setStatePicture(6, statePicture("normal"));
+    zuSetDebugStream(previous);
+    EXPECT_EQ(debug.str(), L"Debug: ZuGraphicsFrameItem::setStatePicture, no state of index 6\n");
+    EXPECT_EQ(item->layer(6), nullptr);
     item->setMargins(1, 1, 1, 1);
     EXPECT_EQ(item->layer(0)->margins(), (ZuMargins{1, 1, 1, 1})) << "copied to every layer";
     EXPECT_EQ(pressed->margins(), (ZuMargins{1, 1, 1, 1}));

@@ -110,6 +110,10 @@ TEST(WidgetClasses, RecordsOfTheWidgets) {
         {"ZuCheckBoxEventHandler", ZU_TAG('C', 'B', 'E', 'R'), "ZuWidgetEventHandler"},
         {"ZuLabel", ZU_TAG('L', 'A', 'E', 'L'), "ZuWidgetItem"},
         {"ZuImageWidget", ZU_TAG('I', 'E', 'W', 'T'), "ZuWidgetItem"},
+        {"ZuProgressBar", ZU_TAG('P', 'S', 'B', 'R'), "ZuWidgetItem"},
+        {"ZuScrollBar", ZU_TAG('S', 'L', 'B', 'R'), "ZuWidgetItem"},
+        {"ZuScrollBarEventHandler", ZU_TAG('S', 'B', 'E', 'H'), "ZuWidgetEventHandler"},
+        {"ZuScrollArea", ZU_TAG('S', 'L', 'A', 'A'), "ZuWidgetItem"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

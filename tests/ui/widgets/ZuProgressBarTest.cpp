@@ -1,0 +1,106 @@
+#include "ui/widgets/ZuProgressBar.h"
+#include "tests/ui/widgets/WidgetTestSupport.h"
+#include "ui/widgets/ZuGraphicsFrameItem.h"
+#include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+
+namespace {
+
+// The generator's bar picture: 24 by 6, one opaque colour.
+constexpr uint32_t kBarArgb = 0xFF0078D7u;
+
+// A progress bar at (10, 10) on a page, painted; its bar picture is the test one.
+class ProgressBarTest : public WidgetPaintTest {
+protected:
+    void SetUp() override {
+        WidgetPaintTest::SetUp();
+        auto* page = new ZuGraphicsItem(nullptr, &scene);
+        page->setGeometry(0, 0, 200, 100);
+        bar = new ZuProgressBar(page);
+        bar->setPos(10, 10);
+        bar->setBarPicture(L"dll:///test/progress_bar.png");
+    }
+    ZuProgressBar* bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgressBarTest, Defaults) {
+    ZuProgressBar fresh;
+    EXPECT_EQ(fresh.classRecord()->tag(), ZU_TAG('P', 'S', 'B', 'R'));
+    EXPECT_TRUE(fresh.objectName().equals(L"progressBar"));
+    EXPECT_EQ(fresh.rect(), (ZuRectF{0, 0, 120, 22}));
+    EXPECT_EQ(fresh.minimum(), 0.0);
+    EXPECT_EQ(fresh.maximum(), 1.0);
+    EXPECT_EQ(fresh.value(), 0.0);
+    EXPECT_EQ(fresh.innerMargins(), (ZuMargins{2, 2, 2, 2}));
+    EXPECT_EQ(fresh.backgroundItem()->margins(), (ZuMargins{3, 3, 3, 3}));
+    ASSERT_NE(fresh.barItem(), nullptr);
+    EXPECT_TRUE(fresh.barItem()->objectName().equals(L"rect"));
+    EXPECT_EQ(fresh.barItem()->pos(), (ZuPointF{0, 0}));
+    EXPECT_EQ(fresh.accessibleRole(), 48);
+}
+
+TEST_F(ProgressBarTest, TheBarWidthFollowsValueAndSize) {
+    EXPECT_EQ(bar->barItem()->margins(), (ZuMargins{1, 0, 10, 0}));
+    EXPECT_EQ(bar->barItem()->height(), 6) << "the picture's height";
+    struct Case {
+        double value;
+        double width;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0.5, 58, "120 wide less margins 2 and 2, half: trunc(116 * 0.5)"},
+        {0.25, 29, "a quarter"},
+        {0.333, 38, "truncated, not rounded (38.6)"},
+        {1.5, 116, "clamped to the maximum"},
+        {-1, 0, "clamped to the minimum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->setValue(c.value);
+        EXPECT_DOUBLE_EQ(bar->barItem()->width(), c.width);
+    }
+    bar->setValue(0.5);
+    bar->resize(220, 22);
+    EXPECT_DOUBLE_EQ(bar->barItem()->width(), 108) << "a resize recomputes the bar";
+    bar->setInnerMargins(10, 2, 10, 2);
+    EXPECT_DOUBLE_EQ(bar->barItem()->width(), 100);
+}
+
+TEST_F(ProgressBarTest, FillPixelsAtNoneHalfAndAll) {
+    struct Case {
+        double value;
+        int lastBarColumn; // -1: none
+    };
+    const Case cases[] = {{0, -1}, {0.5, 57}, {1, 115}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        bar->setValue(c.value);
+        ZuLayer layer(200, 100);
+        paintInto(layer);
+        const int row = 10 + 3;
+        if (c.lastBarColumn >= 0) {
+            EXPECT_EQ(layer.pixel(10, row), kBarArgb);
+            EXPECT_EQ(layer.pixel(10 + c.lastBarColumn / 2, row), kBarArgb);
+            EXPECT_EQ(layer.pixel(10 + c.lastBarColumn, row), kBarArgb);
+        }
+        EXPECT_NE(layer.pixel(10 + c.lastBarColumn + 1, row), kBarArgb) << "the frame shows after the bar";
+        EXPECT_NE(layer.pixel(10 + c.lastBarColumn + 1, row), 0u);
+    }
+}
+
+TEST(ProgressBar, AccessibleValueHasTwoDecimalsAndNoPoint) {
+    struct Case {
+        double value;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{0.5, L"50"}, {0, L"0"},      {1, L"100"},
+                          {0.07, L"7"}, {0.123, L"12"}, {0.996, L"100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_TRUE(ZuProgressBar::valueText(c.value).equals(c.text));
+    }
+    ZuProgressBar bar;
+    bar.setValue(0.42);
+    EXPECT_TRUE(bar.accessibleClassValue().equals(L"42"));
+}
