@@ -33,7 +33,8 @@ function(quor_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   # The runner's own limit comes first, so it can still end the prefix's leftovers.
   math(EXPR runner_limit "${T_TIMEOUT} - 15")
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  # Every Wine test ends the prefix's processes when it is done: one at a time, also under -j.
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} RESOURCE_LOCK quor_wineprefix
     ENVIRONMENT "QUOR_TEST_TIMEOUT=${runner_limit};${T_ENV}" LABELS "${T_LABELS}")
 endfunction()
 
@@ -55,8 +56,13 @@ function(quor_gui_test)
     list(APPEND files $<TARGET_FILE:${target}>)
   endforeach()
   add_test(NAME ${T_NAME} COMMAND /usr/bin/python3 ${script} --build-dir ${CMAKE_BINARY_DIR} ${programs})
+  # `--target gui_test_programs` builds what every GUI test runs.
+  if(NOT TARGET gui_test_programs)
+    add_custom_target(gui_test_programs)
+  endif()
+  add_dependencies(gui_test_programs msaa_probe ${T_DEPENDS})
   math(EXPR runner_limit "${T_TIMEOUT} - 15")
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
-    REQUIRED_FILES "${files}"
+    REQUIRED_FILES "${files}" RESOURCE_LOCK quor_wineprefix
     ENVIRONMENT "QUOR_TEST_TIMEOUT=${runner_limit};QUOR_WINEPREFIX=${QUOR_WINEPREFIX};PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/support/gui;${T_ENV}")
 endfunction()

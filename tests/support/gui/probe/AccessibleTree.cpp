@@ -7,6 +7,8 @@ namespace quorgui {
 
 // Deeper trees are taken as cycles: no window of ours nests that far.
 static const size_t kMaxDepth = 40;
+// A child count above this is taken as garbage rather than allocated for.
+static const LONG kMaxChildren = 10000;
 
 static VARIANT childVariant(LONG child) {
     VARIANT v;
@@ -29,8 +31,8 @@ bool AccessibleTree::elementFrom(const AccessibleElement& parent, VARIANT& child
                                  AccessibleElement& out) const {
     ComRef<IDispatch> dispatch;
     if (child.vt == VT_DISPATCH && child.pdispVal) {
-        *dispatch.put() = child.pdispVal;
-        child.pdispVal = nullptr;
+        *dispatch.put() = child.pdispVal; // the reference moves out of the variant
+        child.vt = VT_EMPTY;
     } else if (child.vt == VT_I4) {
         if (parent.object->get_accChild(child, dispatch.put()) != S_OK || !dispatch) {
             out = {parent.object, child.lVal};
@@ -43,34 +45,35 @@ bool AccessibleTree::elementFrom(const AccessibleElement& parent, VARIANT& child
     if (FAILED(dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&object))) || !object)
         return false;
     out = {ComRef<IAccessible>(object), CHILDID_SELF};
-    return clientOfChildWindow(parent, out);
+    useClientOfChildWindow(parent, out);
+    return true;
 }
 
 // A client object lists its child windows as their window objects, whose properties
 // Wine 8 does not implement (every call fails): such a child is read through its
 // window's client object instead, which carries the control's name, role and state.
-bool AccessibleTree::clientOfChildWindow(const AccessibleElement& parent, AccessibleElement& child) const {
+void AccessibleTree::useClientOfChildWindow(const AccessibleElement& parent, AccessibleElement& child) const {
     VARIANT self = childVariant(CHILDID_SELF);
     VARIANT role;
     VariantInit(&role);
     HRESULT hr = child.object->get_accRole(self, &role);
     VariantClear(&role);
     if (SUCCEEDED(hr))
-        return true;
+        return;
     HWND window = m_oleacc.windowOf(child.object.get());
     if (!window || window == m_oleacc.windowOf(parent.object.get()))
-        return true;
+        return;
     AccessibleElement client;
     if (SUCCEEDED(m_oleacc.fromWindow(window, static_cast<DWORD>(OBJID_CLIENT), client.object.put())) &&
         client.object)
         child = client;
-    return true;
 }
 
 std::vector<AccessibleElement> AccessibleTree::childrenOf(const AccessibleElement& element) const {
     std::vector<AccessibleElement> children;
     LONG count = 0;
-    if (element.child != CHILDID_SELF || FAILED(element.object->get_accChildCount(&count)) || count <= 0)
+    if (element.child != CHILDID_SELF || FAILED(element.object->get_accChildCount(&count)) || count <= 0 ||
+        count > kMaxChildren)
         return children;
     std::vector<VARIANT> raw(static_cast<size_t>(count));
     LONG obtained = 0;

@@ -34,7 +34,7 @@ public:
 private:
     std::vector<AccessibleElement> childrenOf(const AccessibleElement& element) const;
     bool elementFrom(const AccessibleElement& parent, VARIANT& child, AccessibleElement& out) const;
-    bool clientOfChildWindow(const AccessibleElement& parent, AccessibleElement& child) const;
+    void useClientOfChildWindow(const AccessibleElement& parent, AccessibleElement& child) const;
     ElementProperties read(const AccessibleElement& element) const;
     void write(const ElementProperties& properties, JsonLine& line) const;
     void walkFrom(HWND window, const AccessibleElement& element, std::vector<long long>& path,

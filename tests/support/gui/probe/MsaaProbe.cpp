@@ -9,6 +9,9 @@
 //   get HWND PATH               one element ("-" is the window's client object,
 //   do HWND PATH                "0.2" its first child's third child); do runs
 //   setvalue HWND PATH TEXT     accDoDefaultAction, setvalue put_accValue
+//   cursor                      the mouse cursor now: position, shown, handle (a
+//                               handle of the showing process; under Wine no other
+//                               process can name or read it, so compare handles)
 // SELECTOR: all (visible windows) | hwnd=N | pid=N | title=TEXT | class=TEXT.
 // Every answer is JSON, one object a line, closed by {"kind":"end","ok":...}.
 #include "tests/support/gui/probe/AccessibleTree.h"
@@ -81,6 +84,8 @@ public:
             onElement(command, args[1], args[2], nullptr);
         else if (command == L"setvalue" && args.size() == 4)
             onElement(command, args[1], args[2], &args[3]);
+        else if (command == L"cursor" && args.size() == 1)
+            describeCursor();
         else
             finish(false, "unknown command or wrong argument count");
         return true;
@@ -108,6 +113,20 @@ private:
             if (m_tree.resolve(window.handle, path, root))
                 m_tree.walk(window.handle, root, path, kMaxElements);
         }
+        finish(true);
+    }
+
+    void describeCursor() {
+        CURSORINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetCursorInfo(&info))
+            return finish(false, "GetCursorInfo failed");
+        JsonLine line;
+        line.field("kind", "cursor")
+            .numbers("position", {info.ptScreenPos.x, info.ptScreenPos.y})
+            .flag("shown", (info.flags & CURSOR_SHOWING) != 0);
+        line.field("handle", static_cast<long long>(reinterpret_cast<ULONG_PTR>(info.hCursor)));
+        line.write();
         finish(true);
     }
 

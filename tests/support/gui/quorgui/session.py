@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import threading
+import time
 
 from .app import App
 from .element import Element
@@ -19,6 +20,8 @@ from .xserver import Backdrop, XServer
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 # The backdrop's colour: seen wherever no window is.
 BACKDROP_COLOR = (0x20, 0x60, 0xA0)
+# $QUOR_TEST_TIMEOUT limits the whole test process, however many sessions it opens.
+_PROCESS_START = time.monotonic()
 
 
 class GuiSession:
@@ -36,6 +39,8 @@ class GuiSession:
 
     def __init__(self, build_dir, programs=None, prefix=None, screen=(1280, 1024), backdrop=BACKDROP_COLOR,
                  time_limit=None, screenshot_dir=None):
+        """`time_limit` seconds from now, or what is left of $QUOR_TEST_TIMEOUT since the
+        test process started; at the limit the session ends all and exits with 124."""
         self.build_dir = os.path.abspath(build_dir)
         self.programs = dict(programs or {})
         self.prefix = prefix or os.environ.get("QUOR_WINEPREFIX") or os.path.join(SOURCE_DIR, "build",
@@ -49,13 +54,17 @@ class GuiSession:
         self._pids = {}
         self.xserver = self.backdrop = self.probe = self.env = None
         self._watchdog = None
+        left = time_limit
         if time_limit is None and os.environ.get("QUOR_TEST_TIMEOUT"):
             time_limit = float(os.environ["QUOR_TEST_TIMEOUT"])
+            left = max(0.0, time_limit - (time.monotonic() - _PROCESS_START))
         if time_limit:
-            self._watchdog = threading.Timer(time_limit, self._over_time, args=(time_limit,))
+            self._watchdog = threading.Timer(left, self._over_time, args=(time_limit,))
             self._watchdog.daemon = True
             self._watchdog.start()
-        self._previous_sigterm = signal.signal(signal.SIGTERM, self._on_sigterm)
+        self._previous_sigterm = None
+        if threading.current_thread() is threading.main_thread():
+            self._previous_sigterm = signal.signal(signal.SIGTERM, self._on_sigterm)
         try:
             self._open()
         except BaseException:
@@ -68,6 +77,9 @@ class GuiSession:
         if self.backdrop_color:
             self.backdrop = Backdrop(self.display, *self.screen_size, self.backdrop_color)
         self.env = prefix_environment(SOURCE_DIR, self.prefix, self.display, os.environ)
+        # Tests use the prefix one at a time: whatever still runs in it is left over from
+        # an earlier run, perhaps tied to an X server that is gone.
+        end_prefix(self.env)
         self.input = XInput(self.env)
         self.probe = Probe(self.env, self.program("msaa_probe"))
         # The first command starts Wine in the prefix: a Wine that cannot start fails here.
@@ -101,8 +113,8 @@ class GuiSession:
             self.backdrop.close()
         if self.xserver:
             self.xserver.stop()
-        if threading.current_thread() is threading.main_thread():
-            signal.signal(signal.SIGTERM, self._previous_sigterm or signal.SIG_DFL)
+        if self._previous_sigterm is not None and threading.current_thread() is threading.main_thread():
+            signal.signal(signal.SIGTERM, self._previous_sigterm)
 
     def __enter__(self):
         return self
@@ -157,16 +169,28 @@ class GuiSession:
         accept = self._window_filter(app, title)
         return [w for w in self.probe.command("windows", "all")[:-1] if accept(w)]
 
+    def wait_window(self, app=None, title=None, timeout=10.0, where=None):
+        """Waits for a visible top-level window (of `app`, titled `title`, passing `where`)
+        whose X window shows; returns the probe's window dict, read fresh."""
+        def shown():
+            for window in self.windows(app, title):
+                if (where is None or where(window)) and (
+                        not window["xid"] or self.x_window_info(window["xid"])["viewable"]):
+                    return window
+            return None
+        return wait_until(shown, timeout, lambda: f"a window of {app and app.name} titled {title!r}; "
+                                                  f"windows now: {self.describe_windows()}")
+
     def tree(self, app=None, title=None):
-        """[(window, [element objects in pre-order])] of the visible top-level windows."""
-        accept = self._window_filter(app, title)
+        """[(window, [element objects in pre-order])] of the visible top-level windows
+        (of `app`, titled `title`); other programs' windows are not walked."""
         result = []
-        for obj in self.probe.command("tree", "all")[:-1]:
-            if obj["kind"] == "window":
-                result.append((obj, []))
-            elif result:
-                result[-1][1].append(obj)
-        return [(w, elements) for w, elements in result if accept(w)]
+        for window in self.windows(app, title):
+            answer = self.probe.command("tree", f"hwnd={window['hwnd']}")[:-1]
+            # A window that closed meanwhile has no lines.
+            if answer and answer[0]["kind"] == "window":
+                result.append((answer[0], answer[1:]))
+        return result
 
     def find_all(self, name=None, role=None, app=None, window=None, where=None):
         """Every element now matching: `name` exact text or compiled regex, `role` number,
@@ -188,8 +212,12 @@ class GuiSession:
         (Wine marks a window visible a moment before it maps its X window, and input
         sent before would miss it); returns the first one in tree order."""
         def shown():
-            return [e for e in self.find_all(name, role, app, window, where)
-                    if not e.window["xid"] or self.x_window_info(e.window["xid"])["viewable"]]
+            viewable = {}
+            def is_viewable(xid):
+                if xid not in viewable:
+                    viewable[xid] = not xid or self.x_window_info(xid)["viewable"]
+                return viewable[xid]
+            return [e for e in self.find_all(name, role, app, window, where) if is_viewable(e.window["xid"])]
         found = wait_until(shown, timeout, lambda: f"an element named {name!r} with role {role!r}; "
                                                    f"windows now: {self.describe_windows()}")
         return found[0]
@@ -201,6 +229,12 @@ class GuiSession:
     def wait_until(self, predicate, timeout=10.0, message=None):
         return wait_until(predicate, timeout, message)
 
+    def cursor(self):
+        """The mouse cursor as Windows has it now: {"position": [x, y], "shown": bool,
+        "handle": N}. Under Wine another process can neither name nor read a cursor
+        handle; compare handles (the same shape over two places has one handle)."""
+        return self.probe.command("cursor")[0]
+
     def describe_windows(self):
         return [(w["title"], w["class"], w["rect"]) for w in self.windows()]
 
@@ -210,9 +244,9 @@ class GuiSession:
         for top, elements in self.tree(app):
             lines.append(f"window {top['hwnd']:#x} {top['title']!r} class={top['class']!r} rect={top['rect']}")
             for e in elements:
-                lines.append("  " * (len(e["path"]) + 1) + f"{e['name']!r} {e['roleText']} state={e['state']:#x} "
-                             f"value={e['value']!r} rect={e['rect']} path={e['path']}"
-                             if e["state"] is not None else f"{e}")
+                state = f"{e['state']:#x}" if e["state"] is not None else None
+                lines.append("  " * (len(e["path"]) + 1) + f"{e['name']!r} {e['roleText']} state={state} "
+                             f"value={e['value']!r} rect={e['rect']} path={e['path']} filled={e['filled']}")
         return "\n".join(lines)
 
     def x_window_info(self, xid):
@@ -267,8 +301,13 @@ class GuiSession:
         """Press at `start`, move in `steps` steps, release at `end` (elements or points)."""
         self.input.drag(self._point(start), self._point(end), steps, button)
 
+    def wheel(self, target, steps, y=None):
+        """Turns the mouse wheel over a target: `steps` notches down (positive) or up (negative)."""
+        self.input.wheel(*self._point(target, y), steps)
+
     def type(self, text):
-        """Types ASCII text into whatever has the keyboard focus."""
+        """Types ASCII text. Without a window manager the X focus follows the pointer:
+        the keys reach the program whose window is under it, and its focused control."""
         self.input.type(text)
 
     def key(self, *keysyms):

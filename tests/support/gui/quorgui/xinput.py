@@ -46,6 +46,10 @@ class XInput:
         args += ["mouseup", button]
         self.run(*args)
 
+    def wheel(self, x, y, steps):
+        """Turns the wheel `steps` notches at x, y: down (X button 5) when positive, up (4) when negative."""
+        self.run("mousemove", int(x), int(y), "click", "--repeat", abs(steps), 5 if steps > 0 else 4)
+
     def type(self, text):
         self.run("type", "--delay", 0, "--", text)
 

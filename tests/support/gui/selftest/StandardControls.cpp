@@ -6,6 +6,7 @@
 //   clicked N            the push button's N-th click
 //   checked 0|1          the check box's new state
 //   edit TEXT            the edit control's text after a change
+//   wheel DELTA          a mouse wheel turn (WM_MOUSEWHEEL's delta)
 //   face R G B           the system's button face colour, once at start
 #include <windows.h>
 #include <windowsx.h>
@@ -81,6 +82,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 (SendMessageW(g_checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0"));
         else if (LOWORD(wParam) == kEdit && HIWORD(wParam) == EN_CHANGE)
             say("edit " + editText());
+        return 0;
+    case WM_MOUSEWHEEL:
+        say("wheel " + std::to_string(GET_WHEEL_DELTA_WPARAM(wParam)));
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
