@@ -227,6 +227,27 @@ TEST_F(FrameWindowTest, BackBufferCarriesShadowAlphaAndOpaqueContent) {
     delete frame;
 }
 
+TEST_F(FrameWindowTest, ResizingRepaintsAtOnceAtTheNewSize) {
+    auto* frame = new ZuFrameWindow();
+    frame->setCenterOnShow(false);
+    frame->setBackgroundColor(ZuColor{40, 80, 120, 255});
+    frame->setWindowGeometry(80, 80, 240, 180);
+    frame->showWindow(SW_SHOWNOACTIVATE);
+    pumpMessages();
+    const ZuWindowAdapter& adapter = frame->nativeWindow()->adapter();
+    unsigned paints = adapter.paintCount();
+    // No message is pumped: WM_SIZE itself repaints.
+    frame->resizeWindow(400, 300);
+    EXPECT_EQ(adapter.paintCount(), paints + 1);
+    EXPECT_EQ(adapter.backBuffer().width(), 400);
+    EXPECT_EQ(adapter.backBuffer().height(), 300);
+    EXPECT_EQ(frame->windowWidth(), 400);
+    EXPECT_DOUBLE_EQ(frame->fullContentLayer()->width(), 400);
+    EXPECT_DOUBLE_EQ(frame->width(), 400 - 16);
+    EXPECT_EQ(adapter.backBuffer().pixel(350, 250), 0xFF285078u);
+    delete frame;
+}
+
 int hostWindowsOfThisThread() {
     int count = 0;
     EnumThreadWindows(
