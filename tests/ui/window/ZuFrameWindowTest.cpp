@@ -7,7 +7,9 @@
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
+#include "ui/widgets/ZuCheckBox.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/window/ZuWindow.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +227,27 @@ TEST_F(FrameWindowTest, BackBufferCarriesShadowAlphaAndOpaqueContent) {
     delete frame;
 }
 
+TEST_F(FrameWindowTest, ResizingRepaintsAtOnceAtTheNewSize) {
+    auto* frame = new ZuFrameWindow();
+    frame->setCenterOnShow(false);
+    frame->setBackgroundColor(ZuColor{40, 80, 120, 255});
+    frame->setWindowGeometry(80, 80, 240, 180);
+    frame->showWindow(SW_SHOWNOACTIVATE);
+    pumpMessages();
+    const ZuWindowAdapter& adapter = frame->nativeWindow()->adapter();
+    unsigned paints = adapter.paintCount();
+    // No message is pumped: WM_SIZE itself repaints.
+    frame->resizeWindow(400, 300);
+    EXPECT_EQ(adapter.paintCount(), paints + 1);
+    EXPECT_EQ(adapter.backBuffer().width(), 400);
+    EXPECT_EQ(adapter.backBuffer().height(), 300);
+    EXPECT_EQ(frame->windowWidth(), 400);
+    EXPECT_DOUBLE_EQ(frame->fullContentLayer()->width(), 400);
+    EXPECT_DOUBLE_EQ(frame->width(), 400 - 16);
+    EXPECT_EQ(adapter.backBuffer().pixel(350, 250), 0xFF285078u);
+    delete frame;
+}
+
 int hostWindowsOfThisThread() {
     int count = 0;
     EnumThreadWindows(
@@ -271,6 +294,27 @@ TEST_F(FrameWindowTest, MessageForDestroyedWindowIsIgnored) {
     EXPECT_EQ(SendMessageW(hwnd, WM_USER + 9, 0, 0), 0);
     pumpMessages();
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Items anchored to their parent (every layer of the frame window, every
+// widget's background) must leave their parent's listeners as they go.
+TEST_F(FrameWindowTest, ShownFrameWindowOnTheStackGoesCleanly) {
+    HWND hwnd = nullptr;
+    {
+        ZuFrameWindow frame;
+        frame.setCenterOnShow(false);
+        auto* button = new ZuPushButton(&frame);
+        button->setText(L"Press me");
+        auto* box = new ZuCheckBox(&frame);
+        box->setText(L"Check me");
+        ASSERT_TRUE(frame.showWindow(SW_SHOWNOACTIVATE));
+        pumpMessages();
+        hwnd = frame.nativeHandle();
+        ASSERT_TRUE(IsWindow(hwnd));
+        EXPECT_EQ(app.windowCount(), 1u);
+    }
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(app.windowCount(), 0u);
 }
 
 } // namespace
