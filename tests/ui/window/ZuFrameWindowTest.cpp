@@ -211,6 +211,11 @@ TEST_F(FrameWindowTest, BackBufferCarriesShadowAlphaAndOpaqueContent) {
     EXPECT_GE(paints, 1u);
     // Content: exactly the background colour, opaque.
     EXPECT_EQ(buffer.pixel(120, 90), 0xFF285078u);
+    // The content's corners are rounded: the corner pixel shows the shadow, a few pixels in the content.
+    EXPECT_NE(buffer.pixel(8, 8), 0xFF285078u);
+    EXPECT_NE(buffer.pixel(231, 171), 0xFF285078u);
+    EXPECT_EQ(buffer.pixel(12, 12), 0xFF285078u);
+    EXPECT_EQ(buffer.pixel(227, 167), 0xFF285078u);
     // Shadow: partly transparent, growing towards the content.
     uint8_t outer = alphaOf(buffer.pixel(1, 90)), inner = alphaOf(buffer.pixel(6, 90));
     EXPECT_LT(outer, inner);
