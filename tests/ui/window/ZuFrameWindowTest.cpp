@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,9 +212,10 @@ TEST_F(FrameWindowTest, BackBufferCarriesShadowAlphaAndOpaqueContent) {
     EXPECT_GE(paints, 1u);
     // Content: exactly the background colour, opaque.
     EXPECT_EQ(buffer.pixel(120, 90), 0xFF285078u);
-    // The content's corners are rounded: the corner pixel shows the shadow, a few pixels in the content.
-    EXPECT_NE(buffer.pixel(8, 8), 0xFF285078u);
-    EXPECT_NE(buffer.pixel(231, 171), 0xFF285078u);
+    // The content's corners are rounded: each corner pixel lets the shadow through, a few pixels in
+    // the content is opaque.
+    for (auto [x, y] : {std::pair{8, 8}, {231, 8}, {8, 171}, {231, 171}})
+        EXPECT_LT(alphaOf(buffer.pixel(x, y)), 255) << "corner " << x << ", " << y;
     EXPECT_EQ(buffer.pixel(12, 12), 0xFF285078u);
     EXPECT_EQ(buffer.pixel(227, 167), 0xFF285078u);
     // Shadow: partly transparent, growing towards the content.
