@@ -1,0 +1,3 @@
+import quorgui
+if __name__ == "__main__":
+    quorgui.main()
