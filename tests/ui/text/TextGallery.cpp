@@ -4,7 +4,9 @@
 // driver waits on, flushed at once; the state lines come once the input that
 // changed them is fully handled:
 //   ready
-//   edit CURSOR ANCHOR SCROLL_X TEXT        (after any change of these)
+//   edit KEYS CURSOR ANCHOR SCROLL_X TEXT   (after any change of these; KEYS
+//                                           counts the edit's key presses but
+//                                           shift, ctrl and alt)
 //   blink on|off                            (the caret timer after a focus change)
 //   scroll VALUE CONTENT_Y CONTENT_W CONTENT_H AREA_H THUMB_Y THUMB_H
 //   progress VALUE BAR_WIDTH
@@ -224,7 +226,11 @@ public:
     }
 
     void onTextEdit(ZuGraphicsItem*, ZuTextEditEvent*) { schedule(); }
-    void onKey(ZuGraphicsItem*, ZuKeyDownEvent*) { schedule(); }
+    void onKey(ZuGraphicsItem*, ZuKeyDownEvent* event) {
+        if (event->key != VK_SHIFT && event->key != VK_CONTROL && event->key != VK_MENU)
+            ++keys;
+        schedule();
+    }
     void onChar(ZuGraphicsItem*, ZuCharEvent*) { schedule(); }
     void onMouse(ZuGraphicsItem*, ZuMouseClickedEvent*) { schedule(); }
     void onFocusIn(ZuGraphicsItem*, ZuFocusInEvent*) {
@@ -253,8 +259,8 @@ public:
     void report() {
         pending = 0;
         ZuTextDocument* doc = edit->document();
-        std::string line = "edit " + std::to_string(doc->cursor()->position()) + " " +
-                           std::to_string(doc->anchor()->position()) + " " +
+        std::string line = "edit " + std::to_string(keys) + " " + std::to_string(doc->cursor()->position()) +
+                           " " + std::to_string(doc->anchor()->position()) + " " +
                            std::to_string(int(edit->editText()->scrollOffset().x)) + " " +
                            utf8(edit->text().toStdString());
         if (line != lastEdit)
@@ -297,6 +303,7 @@ public:
     ZuScrollBar* watchedBar = nullptr;
     Listener listener{this};
     UINT_PTR pending = 0;
+    int keys = 0;
     bool focusChanged = false;
     std::string lastEdit, lastScroll;
 };
