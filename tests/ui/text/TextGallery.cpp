@@ -33,6 +33,7 @@
 #include "ui/text/ZuTextDocument.h"
 #include "ui/text/ZuTextEditEvent.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+#include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "ui/widgets/ZuScrollArea.h"
@@ -209,8 +210,12 @@ public:
 
     ZuPushButton* makeButton(const wchar_t* text, double x, double y) {
         auto* button = new ZuPushButton(&frame);
-        button->setText(text);
         button->setGeometry(x, y, 80, 32);
+        button->setTextOnly();
+        button->setText(text);
+        // The default family may be missing here; a present one measures, so centres.
+        if (ZuGraphicsSimpleTextItem* item = button->textItem())
+            item->setFont(galleryFont(13));
         return button;
     }
 
