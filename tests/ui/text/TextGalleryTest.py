@@ -288,6 +288,9 @@ class ScrollAreaTest(TextGalleryCase):
         return dict(value=value, y=content_y, width=content_w, height=content_h, area=area_h, thumb_y=thumb_y,
                     thumb=thumb_h)
 
+    def values(self, app):
+        return [float(SCROLL_LINE.match(line).group(1)) for line in app.matching(r"^scroll ")]
+
     def wait_scroll(self, app, predicate, message):
         return self.session.wait_until(lambda: predicate(self.scroll(app)) and self.scroll(app), 10,
                                        lambda: f"{message}; last {self.scroll(app)}")
@@ -311,10 +314,14 @@ class ScrollAreaTest(TextGalleryCase):
         self.assertEqual(state["value"], 0)
         ax, ay, aw, ah = area.rect
         text_point = (ax + aw // 2, ay + ah // 2)
-        # A click on the text gives the area (its bar) the focus, then the wheel reaches it.
+        # While a button outside the area has the focus the wheel does not reach it; a
+        # click on the text gives the area (its bar) the focus, then one notch is one step.
+        self.session.click(self.session.find("Other", role=ROLE_PUSHBUTTON, app=app))
+        self.session.wheel(text_point, 2)
         self.session.click(text_point)
         self.session.wheel(text_point, 1)
         self.wait_value(app, 0.1)
+        self.assertEqual([v for v in self.values(app) if v], [0.1], "no step while the button had the focus")
         self.session.wheel(text_point, 2)
         self.wait_value(app, 0.3)
         self.session.wheel(text_point, -1)
