@@ -9,12 +9,14 @@
 
 // Decodes the solid blocks of an open archive ahead of the writer, on as many
 // threads as there are processors, in archive order. A plain LZMA block whose
-// entries all carry a CRC is decoded as a stream: its first bytes can be written
-// while the rest is still being decoded. The writer asks for block
-// after block (`acquire`); a block stays in memory until the writer moves on to
-// a later one, and at most one decoded or decoding block per thread (and never more
-// than the byte budget, unless the writer is waiting for that very block) exist
-// at once, so memory stays bounded whatever the archive holds.
+// entries all carry a CRC is decoded as a stream into a ring as large as its
+// dictionary: the writer reads its bytes while the rest is still being decoded,
+// and the decoder never overwrites a byte the writer has not read, so a block
+// far larger than its dictionary costs only the dictionary. Any other block is
+// decoded whole. The writer reads block after block, in order (`read`); at most
+// one block per thread is held or being decoded at once (and never more than the
+// byte budget, unless the writer is waiting for that very block), so memory stays
+// bounded whatever the archive holds.
 class BlockDecoder {
 public:
     BlockDecoder(const CSzArEx& db, const void* archive, size_t archiveSize, unsigned threads);
@@ -22,23 +24,28 @@ public:
     BlockDecoder(const BlockDecoder&) = delete;
     BlockDecoder& operator=(const BlockDecoder&) = delete;
 
-    // The decoded bytes of `folder`, waiting for them if need be; every block
-    // before it is released. SZ_OK, or the decoder's error for that block.
-    SRes acquire(UInt32 folder, const Byte** data, size_t* size);
-    // The same once the first `needed` bytes of `folder` are decoded: `size` is
-    // then the number of bytes decoded so far (at least `needed`). An error of
-    // the block is returned only when it stops short of `needed`.
-    SRes acquireBytes(UInt32 folder, size_t needed, const Byte** data, size_t* size);
+    // Up to `want` bytes of `folder` from byte `from` on, waiting until at least
+    // one is out (none when `want` is 0 or `from` is the block's end): `*size`
+    // bytes follow `*data`. They stay valid until the next call, which gives up
+    // every byte before its `from` and every block before its `folder`; reading
+    // goes forward only. An error of the block is returned only when it stops at
+    // or before `from`.
+    SRes read(UInt32 folder, UInt64 from, size_t want, const Byte** data, size_t* size);
 
-    // Limits: decoded blocks held at once, and their bytes.
+    // Limits: decoded bytes held at once; the size of one piece handed to the writer.
     static constexpr size_t kByteBudget = 96u << 20;
+    static constexpr size_t kPiece = 1u << 20;
 
 private:
     struct Block {
         enum State { Waiting, Decoding, Done } state = Waiting;
         Byte* data = nullptr;
-        size_t size = 0;
-        size_t decoded = 0; // bytes of `data` the writer may read
+        size_t capacity = 0; // bytes of `data`: the whole block, or a ring for a streamed one
+        UInt64 size = 0;
+        UInt64 decoded = 0;  // bytes out so far that the writer may read
+        UInt64 consumed = 0; // the writer is done with every byte below this
+        bool streamed = false;
+        bool counted = false; // `capacity` is counted in the bytes held
         SRes result = SZ_OK;
     };
 
@@ -46,9 +53,12 @@ private:
     void work();
     bool mayStart(UInt32 folder) const;
     void release(UInt32 below);
-    SRes decode(UInt32 folder, Block& block, Byte* data, size_t size, ILookInStreamPtr input);
+    void drop(Block& block);
+    SRes decode(UInt32 folder, Block& block, ILookInStreamPtr input);
     bool streamable(UInt32 folder, CSzFolder* layout) const;
-    SRes decodeStreaming(UInt32 folder, const CSzFolder& layout, Block& block, Byte* data, size_t size);
+    size_t streamCapacity(UInt32 folder, const CSzFolder& layout) const;
+    SRes decodeStreaming(UInt32 folder, Block& block);
+    UInt64 publishAndWaitForRoom(UInt32 folder, Block& block, UInt64 total, bool* stop);
 
     const CSzArEx& m_db;
     const void* m_archive;
