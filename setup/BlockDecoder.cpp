@@ -1,6 +1,7 @@
 #include "setup/BlockDecoder.h"
 
 #include "setup/CMemoryInStream.h"
+#include "setup/LzmaRingStream.h"
 
 #include <7zCrc.h>
 #include <LzmaDec.h>
@@ -18,8 +19,6 @@ const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
 
 constexpr size_t kLookBufferSize = 1 << 14;
 constexpr UInt64 kLzmaMethod = 0x30101;
-// Packed bytes per streaming step: about a megabyte of output between reports.
-constexpr UInt64 kStreamStep = 1 << 16;
 constexpr unsigned kMaxThreads = 8;
 
 // Each decoding thread reads the archive through a stream of its own.
@@ -62,13 +61,19 @@ BlockDecoder::BlockDecoder(const CSzArEx& db, const void* archive, size_t archiv
         Block& block = m_blocks[folder];
         block.size = SzAr_GetFolderUnpackSize(&m_db.db, folder);
         CSzFolder layout;
-        if (block.size && streamable(folder, &layout))
+        if (block.size && streamable(folder, &layout)) {
             block.capacity = streamCapacity(folder, layout);
-        block.streamed = block.capacity != 0;
+            if (block.capacity)
+                block.kind = Block::Lzma;
+        } else if (block.size) {
+            planBcj2(folder, block);
+        }
         // A block decoded whole that does not fit the address space stays at
         // capacity 0 and fails for want of memory.
-        if (!block.streamed && block.size == static_cast<size_t>(block.size))
+        if (block.kind == Block::Whole && block.size == static_cast<size_t>(block.size))
             block.capacity = static_cast<size_t>(block.size);
+        if (block.kind != Block::Bcj2)
+            block.cost = block.capacity;
     }
     if (threads < 1)
         threads = 1;
@@ -110,7 +115,7 @@ bool BlockDecoder::mayStart(UInt32 folder) const {
     // The block the writer needs next always goes ahead, or nothing would move.
     if (folder == m_writerAt)
         return true;
-    return m_bytesHeld + m_blocks[folder].capacity <= kByteBudget;
+    return m_bytesHeld + m_blocks[folder].cost <= kByteBudget;
 }
 
 void BlockDecoder::work() {
@@ -129,7 +134,7 @@ void BlockDecoder::work() {
         const UInt32 folder = m_nextToDecode++;
         Block& block = m_blocks[folder];
         block.state = Block::Decoding;
-        m_bytesHeld += block.capacity;
+        m_bytesHeld += block.cost;
         block.counted = true;
         LeaveCriticalSection(&m_lock);
 
@@ -163,8 +168,10 @@ void BlockDecoder::work() {
 }
 
 SRes BlockDecoder::decode(UInt32 folder, Block& block, ILookInStreamPtr input) {
-    if (block.streamed)
+    if (block.kind == Block::Lzma)
         return decodeStreaming(folder, block);
+    if (block.kind == Block::Bcj2)
+        return decodeBcj2(folder, block);
     return SzAr_DecodeFolder(&m_db.db, folder, input, m_db.dataPos, block.data, block.capacity, &kHeapAlloc);
 }
 
@@ -189,6 +196,10 @@ bool BlockDecoder::streamable(UInt32 folder, CSzFolder* layout) const {
     const UInt64 end = m_db.dataPos + ar.PackPositions[ar.FoStartPackStreamIndex[folder] + 1];
     if (start > end || end > m_archiveSize)
         return false;
+    return entriesHaveCrcs(folder);
+}
+
+bool BlockDecoder::entriesHaveCrcs(UInt32 folder) const {
     for (UInt32 file = m_db.FolderToFile[folder]; file < m_db.FolderToFile[folder + 1]; ++file)
         if (!SzArEx_IsDir(&m_db, file) && SzArEx_GetFileSize(&m_db, file) != 0 &&
             !SzBitWithVals_Check(&m_db.CRCs, file))
@@ -228,76 +239,36 @@ UInt64 BlockDecoder::publishAndWaitForRoom(UInt32 folder, Block& block, UInt64 t
     return *stop ? 0 : room;
 }
 
-// The SDK's own LZMA loop over the packed bytes in place, with a ring for a
-// dictionary: the decoded length is published before every step (the bytes of
-// the last one only once the block's own CRC matched), and the decoder waits
-// rather than overwrite bytes the writer has not read.
+// The packed bytes are read in place; the decoded length is published before
+// every step (the bytes of the last one only once the block's own CRC matched),
+// and the decoder waits rather than overwrite bytes the writer has not read.
 SRes BlockDecoder::decodeStreaming(UInt32 folder, Block& block) {
     const CSzAr& ar = m_db.db;
     CSzFolder layout;
     if (!streamable(folder, &layout))
         return SZ_ERROR_FAIL;
     const CSzCoderInfo& coder = layout.Coders[0];
-    const Byte* props = ar.CodersData + ar.FoCodersOffsets[folder] + coder.PropsOffset;
     const UInt64 start = m_db.dataPos + ar.PackPositions[ar.FoStartPackStreamIndex[folder]];
     const UInt64 end = m_db.dataPos + ar.PackPositions[ar.FoStartPackStreamIndex[folder] + 1];
-    const Byte* in = static_cast<const Byte*>(m_archive) + start;
-    UInt64 inSize = end - start;
-
-    CLzmaDec state;
-    LzmaDec_CONSTRUCT(&state) SRes result =
-        LzmaDec_AllocateProbs(&state, props, coder.PropsSize, &kHeapAlloc);
-    if (result != SZ_OK)
-        return result;
-    state.dic = block.data;
-    state.dicBufSize = block.capacity;
-    LzmaDec_Init(&state);
-    const UInt64 size = block.size;
-    UInt64 total = 0;
+    LzmaRingStream stream;
+    SRes result = stream.open(ar.CodersData + ar.FoCodersOffsets[folder] + coder.PropsOffset, coder.PropsSize,
+                              static_cast<const Byte*>(m_archive) + start, end - start, block.size,
+                              block.data, block.capacity);
     UInt32 crc = CRC_INIT_VAL;
-    for (;;) {
-        if (state.dicPos == state.dicBufSize)
-            state.dicPos = 0;
-        const SizeT dicPos = state.dicPos;
-        UInt64 wanted = size - total;
-        if (wanted > state.dicBufSize - dicPos)
-            wanted = state.dicBufSize - dicPos;
+    while (result == SZ_OK && !stream.done()) {
+        UInt64 wanted = block.size - stream.total();
         if (wanted) {
             bool stop = false;
-            const UInt64 room = publishAndWaitForRoom(folder, block, total, &stop);
-            if (stop) {
-                // The extraction is over or has moved past this block: nobody reads the rest.
-                result = SZ_ERROR_FAIL;
-                break;
-            }
+            const UInt64 room = publishAndWaitForRoom(folder, block, stream.total(), &stop);
+            if (stop)
+                return SZ_ERROR_FAIL; // the extraction is over or has moved past this block
             if (wanted > room)
                 wanted = room;
         }
-        const SizeT limit = dicPos + static_cast<SizeT>(wanted);
-        const ELzmaFinishMode finish = total + wanted == size ? LZMA_FINISH_END : LZMA_FINISH_ANY;
-        SizeT inProcessed = static_cast<SizeT>(inSize < kStreamStep ? inSize : kStreamStep);
-        ELzmaStatus status;
-        result = LzmaDec_DecodeToDic(&state, limit, in, &inProcessed, finish, &status);
-        in += inProcessed;
-        inSize -= inProcessed;
-        const SizeT out = state.dicPos - dicPos;
-        crc = CrcUpdate(crc, block.data + dicPos, out);
-        total += out;
-        if (result != SZ_OK)
-            break;
-        if (status == LZMA_STATUS_FINISHED_WITH_MARK) {
-            if (size != total || inSize != 0)
-                result = SZ_ERROR_DATA;
-            break;
-        }
-        if (size == total && inSize == 0 && status == LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK)
-            break;
-        if (inProcessed == 0 && out == 0) {
-            result = SZ_ERROR_DATA;
-            break;
-        }
+        size_t at = 0, count = 0;
+        result = stream.step(wanted, &at, &count);
+        crc = CrcUpdate(crc, block.data + at, count);
     }
-    LzmaDec_FreeProbs(&state, &kHeapAlloc);
     if (result == SZ_OK && SzBitWithVals_Check(&ar.FolderCRCs, folder) &&
         CRC_GET_DIGEST(crc) != ar.FolderCRCs.Vals[folder])
         result = SZ_ERROR_CRC;
@@ -309,7 +280,7 @@ void BlockDecoder::drop(Block& block) {
         return;
     heapFree(nullptr, block.data);
     block.data = nullptr;
-    m_bytesHeld -= block.capacity;
+    m_bytesHeld -= block.cost;
     block.counted = false;
 }
 

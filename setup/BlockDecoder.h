@@ -8,15 +8,17 @@
 #include <vector>
 
 // Decodes the solid blocks of an open archive ahead of the writer, on as many
-// threads as there are processors, in archive order. A plain LZMA block whose
-// entries all carry a CRC is decoded as a stream into a ring as large as its
-// dictionary: the writer reads its bytes while the rest is still being decoded,
-// and the decoder never overwrites a byte the writer has not read, so a block
-// far larger than its dictionary costs only the dictionary. Any other block is
-// decoded whole. The writer reads block after block, in order (`read`); at most
-// one block per thread is held or being decoded at once (and never more than the
-// byte budget, unless the writer is waiting for that very block), so memory stays
-// bounded whatever the archive holds.
+// threads as there are processors, in archive order. A block whose entries all
+// carry a CRC is decoded as a stream when that holds less than the whole block:
+// a plain LZMA block into a ring as large as its dictionary, a BCJ2 block
+// (executables) with its main stream in such a ring and its output in a ring of
+// its own. The writer reads a streamed block's bytes while the rest is still
+// being decoded, and the decoder never overwrites a byte the writer has not
+// read, so a block far larger than its dictionary costs about the dictionary.
+// Any other block is decoded whole. The writer reads block after block, in
+// order (`read`); at most one block per thread is held or being decoded at once
+// (and never more than the byte budget, unless the writer is waiting for that
+// very block), so memory stays bounded whatever the archive holds.
 class BlockDecoder {
 public:
     BlockDecoder(const CSzArEx& db, const void* archive, size_t archiveSize, unsigned threads);
@@ -39,12 +41,14 @@ public:
 private:
     struct Block {
         enum State { Waiting, Decoding, Done } state = Waiting;
+        enum Kind { Whole, Lzma, Bcj2 } kind = Whole;
         Byte* data = nullptr;
-        size_t capacity = 0; // bytes of `data`: the whole block, or a ring for a streamed one
+        size_t capacity = 0;     // bytes of `data`: the whole block, or a ring for a streamed one
+        size_t mainCapacity = 0; // the ring of a streamed BCJ2 block's main stream
+        size_t cost = 0;         // all the memory the block takes while it is held
         UInt64 size = 0;
-        UInt64 decoded = 0;  // bytes out so far that the writer may read
-        UInt64 consumed = 0; // the writer is done with every byte below this
-        bool streamed = false;
+        UInt64 decoded = 0;   // bytes out so far that the writer may read
+        UInt64 consumed = 0;  // the writer is done with every byte below this
         bool counted = false; // `capacity` is counted in the bytes held
         SRes result = SZ_OK;
     };
@@ -58,6 +62,18 @@ private:
     bool streamable(UInt32 folder, CSzFolder* layout) const;
     size_t streamCapacity(UInt32 folder, const CSzFolder& layout) const;
     SRes decodeStreaming(UInt32 folder, Block& block);
+    // The four streams of a BCJ2 block: main, call, jump (LZMA each), range coder.
+    struct Bcj2Streams {
+        const Byte* props[3];
+        unsigned propsSize[3];
+        const Byte* packed[4];
+        UInt64 packedSize[4];
+        UInt64 size[3];
+    };
+    bool bcj2Streams(UInt32 folder, Bcj2Streams* streams) const;
+    bool entriesHaveCrcs(UInt32 folder) const;
+    void planBcj2(UInt32 folder, Block& block) const;
+    SRes decodeBcj2(UInt32 folder, Block& block);
     UInt64 publishAndWaitForRoom(UInt32 folder, Block& block, UInt64 total, bool* stop);
 
     const CSzArEx& m_db;

@@ -278,3 +278,46 @@ TEST(BlockDecoder, StopDuringALargeBlockEndsAfterTheCurrentEntry) {
     EXPECT_EQ(out.entries.back().name, out.stopAfterName);
     EXPECT_EQ(out.steps.size(), out.entries.size());
 }
+
+// A block of programs larger than its dictionary is streamed through the BCJ2
+// filter: read in pieces of any size, it holds the bytes the SDK decodes whole.
+TEST(BlockDecoder, LargeProgramBlockComesOutAsTheSdkDecodesIt) {
+    std::string archive = archiveBytes(L"bcj2.7z");
+    OpenArchive facts(archive);
+    ASSERT_TRUE(facts.ok);
+    ASSERT_EQ(facts.db.db.NumFolders, 1u);
+    std::string expected = facts.decodeWithSdk(0);
+    ASSERT_GT(expected.size(), 8u << 20);
+    for (size_t piece : {size_t(4099), BlockDecoder::kPiece}) {
+        BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
+        std::string read = readBlock(decoder, 0, 0, expected.size(), piece);
+        EXPECT_EQ(read.size(), expected.size()) << "pieces of " << piece;
+        EXPECT_TRUE(read == expected) << "pieces of " << piece;
+    }
+}
+
+// Damage at the end of that block's main stream fails the extraction after the
+// entries decoded before it, each of them intact.
+TEST(BlockDecoder, DamagedLargeProgramBlockHandsOverOnlyIntactEntries) {
+    std::string archive = archiveBytes(L"bcj2.7z");
+    OpenArchive facts(archive);
+    ASSERT_TRUE(facts.ok);
+    const size_t start = facts.packedStart(0);
+    const size_t end = static_cast<size_t>(facts.db.dataPos + facts.db.db.PackPositions[1]);
+    ASSERT_GT(end - start, 1024u);
+    // The first program takes nearly all of the stream's packed bytes; its copies
+    // come last and cost little.
+    const size_t at = end - 64;
+    for (size_t i = at; i < at + 16; ++i)
+        archive[i] = static_cast<char>(archive[i] ^ 0x5A);
+    RecordingOutput out;
+    EXPECT_FALSE(extractArchive(archive.data(), archive.size(), out, nullptr));
+    size_t files = 0;
+    for (const Entry& e : out.entries)
+        if (!e.isDirectory) {
+            ++files;
+            EXPECT_TRUE(e.data == readFileBytes(testPayloadDirectory() + L"bcj2\\" + backslashed(e.name)));
+        }
+    EXPECT_GE(files, 1u) << "the program before the damage";
+    EXPECT_LT(out.entries.size(), static_cast<size_t>(facts.db.NumFiles));
+}

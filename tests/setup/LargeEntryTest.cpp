@@ -1,6 +1,9 @@
 // One entry of 64 MiB in a block whose dictionary is 4 MiB (the "large" test
 // payload): it reaches the disk in pieces while it is decoded, the process never
 // holds it whole, and a damaged one leaves the file it would replace untouched.
+// A block of programs of 12 MiB behind the BCJ2 filter with a 1 MiB dictionary
+// (the "bcj2" test payload) is not held whole either. Each memory case runs in
+// a process of its own (ctest gives each a filter), since a peak only grows.
 #include "base/Handles.h"
 #include "setup/CDiskOutputer.h"
 #include "setup/CMemoryInStream.h"
@@ -164,5 +167,28 @@ TEST(LargeEntry, DamagedEntryLeavesTheFileItWouldReplaceAsItWas) {
     EXPECT_FALSE(fileExists(temp.path() + L"large.bin.old"));
     EXPECT_EQ(readFileBytes(temp.path() + L"a-before.txt"), "before the large entry\n");
     EXPECT_FALSE(fileExists(temp.path() + L"z-after.txt"));
+    EXPECT_EQ(leftoverParts(temp.path()), 0);
+}
+
+TEST(LargeProgramBlock, IsWrittenHoldingFarLessThanTheBlock) {
+    bool ok = false;
+    std::string archive = readFileBytes(testPayloadDirectory() + L"bcj2.7z", &ok);
+    ASSERT_TRUE(ok) << "missing test payload";
+    std::string program = readFileBytes(testPayloadDirectory() + L"bcj2\\InstallDir\\Quor.exe");
+    const size_t blockSize = program.size() * 65 + 24;
+    TempDir temp;
+    CountingOutputer outputer(temp.path());
+    const size_t before = peakWorkingSet();
+    ASSERT_TRUE(extractArchive(archive.data(), archive.size(), outputer, nullptr));
+    const size_t growth = peakWorkingSet() - before;
+    printf("peak working set: %.1f MiB before, grew by %.1f MiB for a block of programs of %.1f MiB\n",
+           before / 1048576.0, growth / 1048576.0, blockSize / 1048576.0);
+    EXPECT_LT(growth, blockSize / 2) << "the block is never held whole";
+    std::string large;
+    for (int i = 0; i < 64; ++i)
+        large += program;
+    EXPECT_TRUE(readFileBytes(temp.path() + L"large.exe") == large);
+    EXPECT_EQ(readFileBytes(temp.path() + L"Quor.exe"), program);
+    EXPECT_EQ(readFileBytes(temp.path() + L"z-after.txt"), "after the large program\n");
     EXPECT_EQ(leftoverParts(temp.path()), 0);
 }
