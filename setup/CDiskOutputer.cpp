@@ -340,8 +340,8 @@ bool CDiskOutputer::writePart(const unsigned char* data, size_t size) {
         return false;
     // A failed write is repeated from the start of this piece; the earlier
     // pieces are on disk already. Five repetitions for the whole entry.
-    for (;;) {
-        if (_writeAll(m_part.file.get(), data, size)) {
+    for (bool atPieceStart = true;;) {
+        if (atPieceStart && _writeAll(m_part.file.get(), data, size)) {
             m_part.written += size;
             return true;
         }
@@ -350,9 +350,8 @@ bool CDiskOutputer::writePart(const unsigned char* data, size_t size) {
         ++m_part.repetitions;
         LARGE_INTEGER start = {};
         start.QuadPart = static_cast<LONGLONG>(m_part.written);
-        if (!SetFilePointerEx(m_part.file.get(), start, nullptr, FILE_BEGIN) ||
-            !SetEndOfFile(m_part.file.get()))
-            continue;
+        atPieceStart = SetFilePointerEx(m_part.file.get(), start, nullptr, FILE_BEGIN) &&
+                       SetEndOfFile(m_part.file.get());
     }
     const std::wstring path = m_part.path;
     _dropPart();
