@@ -1,6 +1,7 @@
 #include "setup/BlockDecoder.h"
 
 #include "setup/CMemoryInStream.h"
+#include "setup/LzmaRingStream.h"
 
 #include <7zCrc.h>
 #include <LzmaDec.h>
@@ -18,8 +19,6 @@ const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
 
 constexpr size_t kLookBufferSize = 1 << 14;
 constexpr UInt64 kLzmaMethod = 0x30101;
-// Packed bytes per streaming step: about a megabyte of output between reports.
-constexpr UInt64 kStreamStep = 1 << 16;
 constexpr unsigned kMaxThreads = 8;
 
 // Each decoding thread reads the archive through a stream of its own.
@@ -58,6 +57,24 @@ BlockDecoder::BlockDecoder(const CSzArEx& db, const void* archive, size_t archiv
     : m_db(db), m_archive(archive), m_archiveSize(archiveSize), m_blocks(db.db.NumFolders) {
     InitializeCriticalSection(&m_lock);
     InitializeConditionVariable(&m_changed);
+    for (UInt32 folder = 0; folder < m_blocks.size(); ++folder) {
+        Block& block = m_blocks[folder];
+        block.size = SzAr_GetFolderUnpackSize(&m_db.db, folder);
+        CSzFolder layout;
+        if (block.size && streamable(folder, &layout)) {
+            block.capacity = streamCapacity(folder, layout);
+            if (block.capacity)
+                block.kind = Block::Lzma;
+        } else if (block.size) {
+            planBcj2(folder, block);
+        }
+        // A block decoded whole that does not fit the address space stays at
+        // capacity 0 and fails for want of memory.
+        if (block.kind == Block::Whole && block.size == static_cast<size_t>(block.size))
+            block.capacity = static_cast<size_t>(block.size);
+        if (block.kind != Block::Bcj2)
+            block.cost = block.capacity;
+    }
     if (threads < 1)
         threads = 1;
     if (threads > m_blocks.size())
@@ -98,8 +115,7 @@ bool BlockDecoder::mayStart(UInt32 folder) const {
     // The block the writer needs next always goes ahead, or nothing would move.
     if (folder == m_writerAt)
         return true;
-    const UInt64 size = SzAr_GetFolderUnpackSize(&m_db.db, folder);
-    return m_bytesHeld + size <= kByteBudget;
+    return m_bytesHeld + m_blocks[folder].cost <= kByteBudget;
 }
 
 void BlockDecoder::work() {
@@ -118,48 +134,45 @@ void BlockDecoder::work() {
         const UInt32 folder = m_nextToDecode++;
         Block& block = m_blocks[folder];
         block.state = Block::Decoding;
-        const UInt64 wanted = SzAr_GetFolderUnpackSize(&m_db.db, folder);
-        const size_t size = static_cast<size_t>(wanted);
-        m_bytesHeld += size;
+        m_bytesHeld += block.cost;
+        block.counted = true;
         LeaveCriticalSection(&m_lock);
 
         SRes result = SZ_OK;
         Byte* data = nullptr;
-        if (size != wanted || !input.valid()) {
+        if (!input.valid() || (block.size && !block.capacity)) {
             result = SZ_ERROR_MEM;
-        } else if (size) {
-            data = static_cast<Byte*>(heapAlloc(nullptr, size));
+        } else if (block.capacity) {
+            data = static_cast<Byte*>(heapAlloc(nullptr, block.capacity));
             if (!data)
                 result = SZ_ERROR_MEM;
         }
+        EnterCriticalSection(&m_lock);
+        block.data = data;
+        LeaveCriticalSection(&m_lock);
         if (result == SZ_OK)
-            result = decode(folder, block, data, size, input.stream());
+            result = decode(folder, block, input.stream());
 
         EnterCriticalSection(&m_lock);
         block.result = result;
         block.state = Block::Done;
         if (result == SZ_OK)
-            block.decoded = size;
-        if (folder < m_writerAt) {
-            // The writer has moved past it already.
-            heapFree(nullptr, data);
-            block.data = nullptr;
-            m_bytesHeld -= size;
-        } else {
-            // Kept even after an error: the writer may be reading its first entries.
-            block.data = data;
-            block.size = size;
-        }
+            block.decoded = block.size;
+        // Kept even after an error, since the writer may be reading its first
+        // entries, unless the writer has moved past it already.
+        if (folder < m_writerAt)
+            drop(block);
         WakeAllConditionVariable(&m_changed);
     }
     LeaveCriticalSection(&m_lock);
 }
 
-SRes BlockDecoder::decode(UInt32 folder, Block& block, Byte* data, size_t size, ILookInStreamPtr input) {
-    CSzFolder layout;
-    if (size && streamable(folder, &layout))
-        return decodeStreaming(folder, layout, block, data, size);
-    return SzAr_DecodeFolder(&m_db.db, folder, input, m_db.dataPos, data, size, &kHeapAlloc);
+SRes BlockDecoder::decode(UInt32 folder, Block& block, ILookInStreamPtr input) {
+    if (block.kind == Block::Lzma)
+        return decodeStreaming(folder, block);
+    if (block.kind == Block::Bcj2)
+        return decodeBcj2(folder, block);
+    return SzAr_DecodeFolder(&m_db.db, folder, input, m_db.dataPos, block.data, block.capacity, &kHeapAlloc);
 }
 
 // A block of one LZMA coder over one packed stream lying wholly in the archive,
@@ -183,6 +196,10 @@ bool BlockDecoder::streamable(UInt32 folder, CSzFolder* layout) const {
     const UInt64 end = m_db.dataPos + ar.PackPositions[ar.FoStartPackStreamIndex[folder] + 1];
     if (start > end || end > m_archiveSize)
         return false;
+    return entriesHaveCrcs(folder);
+}
+
+bool BlockDecoder::entriesHaveCrcs(UInt32 folder) const {
     for (UInt32 file = m_db.FolderToFile[folder]; file < m_db.FolderToFile[folder + 1]; ++file)
         if (!SzArEx_IsDir(&m_db, file) && SzArEx_GetFileSize(&m_db, file) != 0 &&
             !SzBitWithVals_Check(&m_db.CRCs, file))
@@ -190,87 +207,93 @@ bool BlockDecoder::streamable(UInt32 folder, CSzFolder* layout) const {
     return true;
 }
 
-// The SDK's own LZMA loop, reading the packed bytes in place and publishing
-// the decoded length after every step.
-SRes BlockDecoder::decodeStreaming(UInt32 folder, const CSzFolder& layout, Block& block, Byte* data,
-                                   size_t size) {
+// The ring of a streamed block: its dictionary (the decoder's history), at least
+// one piece, never more than the block. 0 when the properties are unreadable
+// (the SDK then decodes the block whole and reports them).
+size_t BlockDecoder::streamCapacity(UInt32 folder, const CSzFolder& layout) const {
     const CSzAr& ar = m_db.db;
     const CSzCoderInfo& coder = layout.Coders[0];
-    const Byte* props = ar.CodersData + ar.FoCodersOffsets[folder] + coder.PropsOffset;
+    CLzmaProps props;
+    if (LzmaProps_Decode(&props, ar.CodersData + ar.FoCodersOffsets[folder] + coder.PropsOffset,
+                         coder.PropsSize) != SZ_OK)
+        return 0;
+    UInt64 capacity = props.dicSize < kPiece ? kPiece : props.dicSize;
+    const UInt64 size = SzAr_GetFolderUnpackSize(&ar, folder);
+    if (capacity > size)
+        capacity = size;
+    return capacity == static_cast<size_t>(capacity) ? static_cast<size_t>(capacity) : 0;
+}
+
+// Publishes the `total` bytes decoded so far and waits until the writer has read
+// enough of the ring to make room for more: the bytes that may be decoded now,
+// or 0 with `*stop` set when nobody will read them.
+UInt64 BlockDecoder::publishAndWaitForRoom(UInt32 folder, Block& block, UInt64 total, bool* stop) {
+    EnterCriticalSection(&m_lock);
+    block.decoded = total;
+    WakeAllConditionVariable(&m_changed);
+    UInt64 room = 0;
+    while (!m_stop && folder >= m_writerAt && (room = block.consumed + block.capacity - total) == 0)
+        SleepConditionVariableCS(&m_changed, &m_lock, INFINITE);
+    *stop = m_stop || folder < m_writerAt;
+    LeaveCriticalSection(&m_lock);
+    return *stop ? 0 : room;
+}
+
+// The packed bytes are read in place; the decoded length is published before
+// every step (the bytes of the last one only once the block's own CRC matched),
+// and the decoder waits rather than overwrite bytes the writer has not read.
+SRes BlockDecoder::decodeStreaming(UInt32 folder, Block& block) {
+    const CSzAr& ar = m_db.db;
+    CSzFolder layout;
+    if (!streamable(folder, &layout))
+        return SZ_ERROR_FAIL;
+    const CSzCoderInfo& coder = layout.Coders[0];
     const UInt64 start = m_db.dataPos + ar.PackPositions[ar.FoStartPackStreamIndex[folder]];
     const UInt64 end = m_db.dataPos + ar.PackPositions[ar.FoStartPackStreamIndex[folder] + 1];
-    const Byte* in = static_cast<const Byte*>(m_archive) + start;
-    UInt64 inSize = end - start;
-
-    CLzmaDec state;
-    LzmaDec_CONSTRUCT(&state) SRes result =
-        LzmaDec_AllocateProbs(&state, props, coder.PropsSize, &kHeapAlloc);
-    if (result != SZ_OK)
-        return result;
-    state.dic = data;
-    state.dicBufSize = size;
-    LzmaDec_Init(&state);
-    EnterCriticalSection(&m_lock);
-    block.data = data;
-    block.size = size;
-    LeaveCriticalSection(&m_lock);
-    for (;;) {
-        SizeT inProcessed = static_cast<SizeT>(inSize < kStreamStep ? inSize : kStreamStep);
-        const SizeT dicPos = state.dicPos;
-        ELzmaStatus status;
-        result = LzmaDec_DecodeToDic(&state, size, in, &inProcessed, LZMA_FINISH_END, &status);
-        in += inProcessed;
-        inSize -= inProcessed;
-        if (result != SZ_OK)
-            break;
-        if (status == LZMA_STATUS_FINISHED_WITH_MARK) {
-            if (size != state.dicPos || inSize != 0)
-                result = SZ_ERROR_DATA;
-            break;
+    LzmaRingStream stream;
+    SRes result = stream.open(ar.CodersData + ar.FoCodersOffsets[folder] + coder.PropsOffset, coder.PropsSize,
+                              static_cast<const Byte*>(m_archive) + start, end - start, block.size,
+                              block.data, block.capacity);
+    UInt32 crc = CRC_INIT_VAL;
+    while (result == SZ_OK && !stream.done()) {
+        UInt64 wanted = block.size - stream.total();
+        if (wanted) {
+            bool stop = false;
+            const UInt64 room = publishAndWaitForRoom(folder, block, stream.total(), &stop);
+            if (stop)
+                return SZ_ERROR_FAIL; // the extraction is over or has moved past this block
+            if (wanted > room)
+                wanted = room;
         }
-        if (size == state.dicPos && inSize == 0 && status == LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK)
-            break;
-        if (inProcessed == 0 && dicPos == state.dicPos) {
-            result = SZ_ERROR_DATA;
-            break;
-        }
-        EnterCriticalSection(&m_lock);
-        block.decoded = state.dicPos;
-        WakeAllConditionVariable(&m_changed);
-        const bool stop = m_stop;
-        LeaveCriticalSection(&m_lock);
-        if (stop) {
-            // The extraction is over: nobody waits for the rest.
-            result = SZ_ERROR_FAIL;
-            break;
-        }
+        size_t at = 0, count = 0;
+        result = stream.step(wanted, &at, &count);
+        crc = CrcUpdate(crc, block.data + at, count);
     }
-    LzmaDec_FreeProbs(&state, &kHeapAlloc);
     if (result == SZ_OK && SzBitWithVals_Check(&ar.FolderCRCs, folder) &&
-        CrcCalc(data, size) != ar.FolderCRCs.Vals[folder])
+        CRC_GET_DIGEST(crc) != ar.FolderCRCs.Vals[folder])
         result = SZ_ERROR_CRC;
     return result;
 }
 
+void BlockDecoder::drop(Block& block) {
+    if (!block.counted)
+        return;
+    heapFree(nullptr, block.data);
+    block.data = nullptr;
+    m_bytesHeld -= block.cost;
+    block.counted = false;
+}
+
 void BlockDecoder::release(UInt32 below) {
-    for (UInt32 i = m_writerAt; i < below && i < m_blocks.size(); ++i) {
-        Block& block = m_blocks[i];
-        if (block.state == Block::Done && block.data) {
-            heapFree(nullptr, block.data);
-            block.data = nullptr;
-            m_bytesHeld -= block.size;
-        }
-    }
+    for (UInt32 i = m_writerAt; i < below && i < m_blocks.size(); ++i)
+        if (m_blocks[i].state == Block::Done)
+            drop(m_blocks[i]);
     m_writerAt = below;
     if (m_nextToDecode < below)
         m_nextToDecode = below; // blocks the writer skipped are never decoded
 }
 
-SRes BlockDecoder::acquire(UInt32 folder, const Byte** data, size_t* size) {
-    return acquireBytes(folder, static_cast<size_t>(-1), data, size);
-}
-
-SRes BlockDecoder::acquireBytes(UInt32 folder, size_t needed, const Byte** data, size_t* size) {
+SRes BlockDecoder::read(UInt32 folder, UInt64 from, size_t want, const Byte** data, size_t* size) {
     *data = nullptr;
     *size = 0;
     if (folder >= m_blocks.size())
@@ -281,20 +304,34 @@ SRes BlockDecoder::acquireBytes(UInt32 folder, size_t needed, const Byte** data,
         WakeAllConditionVariable(&m_changed);
     }
     SRes result = SZ_ERROR_FAIL;
-    if (folder == m_writerAt) {
-        if (m_threads.empty()) {
-            result = SZ_ERROR_THREAD;
+    Block& block = m_blocks[folder];
+    if (folder != m_writerAt || from > block.size) {
+        result = SZ_ERROR_FAIL;
+    } else if (m_threads.empty()) {
+        result = SZ_ERROR_THREAD;
+    } else {
+        if (from > block.consumed) {
+            // Room for the decoder of a streamed block.
+            block.consumed = from;
+            WakeAllConditionVariable(&m_changed);
+        }
+        if (want == 0 || from == block.size) {
+            result = SZ_OK;
         } else {
-            const Block& block = m_blocks[folder];
-            while (block.state != Block::Done && (block.state != Block::Decoding || block.decoded < needed))
+            while (block.state != Block::Done && !(block.state == Block::Decoding && block.decoded > from))
                 SleepConditionVariableCS(&m_changed, &m_lock, INFINITE);
-            if (block.state == Block::Done && block.decoded < needed && block.decoded < block.size)
-                result = block.result != SZ_OK ? block.result : SZ_ERROR_FAIL;
-            else
+            if (block.decoded > from) {
+                const size_t at = static_cast<size_t>(from % block.capacity);
+                UInt64 count = block.decoded - from;
+                if (count > want)
+                    count = want;
+                if (count > block.capacity - at)
+                    count = block.capacity - at;
+                *data = block.data + at;
+                *size = static_cast<size_t>(count);
                 result = SZ_OK;
-            if (result == SZ_OK) {
-                *data = block.data;
-                *size = block.decoded;
+            } else {
+                result = block.result != SZ_OK ? block.result : SZ_ERROR_FAIL;
             }
         }
     }

@@ -8,13 +8,17 @@
 #include <vector>
 
 // Decodes the solid blocks of an open archive ahead of the writer, on as many
-// threads as there are processors, in archive order. A plain LZMA block whose
-// entries all carry a CRC is decoded as a stream: its first bytes can be written
-// while the rest is still being decoded. The writer asks for block
-// after block (`acquire`); a block stays in memory until the writer moves on to
-// a later one, and at most one decoded or decoding block per thread (and never more
-// than the byte budget, unless the writer is waiting for that very block) exist
-// at once, so memory stays bounded whatever the archive holds.
+// threads as there are processors, in archive order. A block whose entries all
+// carry a CRC is decoded as a stream when that holds less than the whole block:
+// a plain LZMA block into a ring as large as its dictionary, a BCJ2 block
+// (executables) with its main stream in such a ring and its output in a ring of
+// its own. The writer reads a streamed block's bytes while the rest is still
+// being decoded, and the decoder never overwrites a byte the writer has not
+// read, so a block far larger than its dictionary costs about the dictionary.
+// Any other block is decoded whole. The writer reads block after block, in
+// order (`read`); at most one block per thread is held or being decoded at once
+// (and never more than the byte budget, unless the writer is waiting for that
+// very block), so memory stays bounded whatever the archive holds.
 class BlockDecoder {
 public:
     BlockDecoder(const CSzArEx& db, const void* archive, size_t archiveSize, unsigned threads);
@@ -22,23 +26,30 @@ public:
     BlockDecoder(const BlockDecoder&) = delete;
     BlockDecoder& operator=(const BlockDecoder&) = delete;
 
-    // The decoded bytes of `folder`, waiting for them if need be; every block
-    // before it is released. SZ_OK, or the decoder's error for that block.
-    SRes acquire(UInt32 folder, const Byte** data, size_t* size);
-    // The same once the first `needed` bytes of `folder` are decoded: `size` is
-    // then the number of bytes decoded so far (at least `needed`). An error of
-    // the block is returned only when it stops short of `needed`.
-    SRes acquireBytes(UInt32 folder, size_t needed, const Byte** data, size_t* size);
+    // Up to `want` bytes of `folder` from byte `from` on, waiting until at least
+    // one is out (none when `want` is 0 or `from` is the block's end): `*size`
+    // bytes follow `*data`. They stay valid until the next call, which gives up
+    // every byte before its `from` and every block before its `folder`; reading
+    // goes forward only. An error of the block is returned only when it stops at
+    // or before `from`.
+    SRes read(UInt32 folder, UInt64 from, size_t want, const Byte** data, size_t* size);
 
-    // Limits: decoded blocks held at once, and their bytes.
+    // Limits: decoded bytes held at once; the size of one piece handed to the writer.
     static constexpr size_t kByteBudget = 96u << 20;
+    static constexpr size_t kPiece = 1u << 20;
 
 private:
     struct Block {
         enum State { Waiting, Decoding, Done } state = Waiting;
+        enum Kind { Whole, Lzma, Bcj2 } kind = Whole;
         Byte* data = nullptr;
-        size_t size = 0;
-        size_t decoded = 0; // bytes of `data` the writer may read
+        size_t capacity = 0;     // bytes of `data`: the whole block, or a ring for a streamed one
+        size_t mainCapacity = 0; // the ring of a streamed BCJ2 block's main stream
+        size_t cost = 0;         // all the memory the block takes while it is held
+        UInt64 size = 0;
+        UInt64 decoded = 0;   // bytes out so far that the writer may read
+        UInt64 consumed = 0;  // the writer is done with every byte below this
+        bool counted = false; // `capacity` is counted in the bytes held
         SRes result = SZ_OK;
     };
 
@@ -46,9 +57,24 @@ private:
     void work();
     bool mayStart(UInt32 folder) const;
     void release(UInt32 below);
-    SRes decode(UInt32 folder, Block& block, Byte* data, size_t size, ILookInStreamPtr input);
+    void drop(Block& block);
+    SRes decode(UInt32 folder, Block& block, ILookInStreamPtr input);
     bool streamable(UInt32 folder, CSzFolder* layout) const;
-    SRes decodeStreaming(UInt32 folder, const CSzFolder& layout, Block& block, Byte* data, size_t size);
+    size_t streamCapacity(UInt32 folder, const CSzFolder& layout) const;
+    SRes decodeStreaming(UInt32 folder, Block& block);
+    // The four streams of a BCJ2 block: main, call, jump (LZMA each), range coder.
+    struct Bcj2Streams {
+        const Byte* props[3];
+        unsigned propsSize[3];
+        const Byte* packed[4];
+        UInt64 packedSize[4];
+        UInt64 size[3];
+    };
+    bool bcj2Streams(UInt32 folder, Bcj2Streams* streams) const;
+    bool entriesHaveCrcs(UInt32 folder) const;
+    void planBcj2(UInt32 folder, Block& block) const;
+    SRes decodeBcj2(UInt32 folder, Block& block);
+    UInt64 publishAndWaitForRoom(UInt32 folder, Block& block, UInt64 total, bool* stop);
 
     const CSzArEx& m_db;
     const void* m_archive;

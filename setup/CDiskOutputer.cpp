@@ -73,6 +73,10 @@ CDiskOutputer::CDiskOutputer(const TargetRoots& roots, QuorSetupListener* listen
     m_roots.install = withTrailingBackslash(m_roots.install);
 }
 
+CDiskOutputer::~CDiskOutputer() {
+    _dropPart();
+}
+
 bool CDiskOutputer::accept(const wchar_t*) {
     return true;
 }
@@ -182,18 +186,21 @@ bool CDiskOutputer::output(const wchar_t* name, bool isDirectory, const unsigned
         return false;
     if (target.isRootEntry)
         return true;
-    const std::wstring& path = target.path;
-    if (wcschr(name, L'\\') || wcschr(name, L'/')) {
-        std::wstring cut = path.substr(0, 259);
-        size_t last = cut.find_last_of(L'\\');
-        std::wstring parent = last == std::wstring::npos ? std::wstring() : cut.substr(0, last);
-        if (!parent.empty() && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            int rc = SHCreateDirectoryExW(nullptr, parent.c_str(), nullptr);
-            if (rc != ERROR_SUCCESS && rc != ERROR_ALREADY_EXISTS && rc != ERROR_FILE_EXISTS)
-                quor::logMessage(L"SHCreateDirectory fail, path is %s, last error is %d", parent.c_str(), rc);
-        }
+    _createParent(name, target.path);
+    return _tryToDecompressItem(isDirectory, data, size, target.path);
+}
+
+void CDiskOutputer::_createParent(const wchar_t* name, const std::wstring& path) {
+    if (!wcschr(name, L'\\') && !wcschr(name, L'/'))
+        return;
+    std::wstring cut = path.substr(0, 259);
+    size_t last = cut.find_last_of(L'\\');
+    std::wstring parent = last == std::wstring::npos ? std::wstring() : cut.substr(0, last);
+    if (!parent.empty() && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        int rc = SHCreateDirectoryExW(nullptr, parent.c_str(), nullptr);
+        if (rc != ERROR_SUCCESS && rc != ERROR_ALREADY_EXISTS && rc != ERROR_FILE_EXISTS)
+            quor::logMessage(L"SHCreateDirectory fail, path is %s, last error is %d", parent.c_str(), rc);
     }
-    return _tryToDecompressItem(isDirectory, data, size, path);
 }
 
 HANDLE CDiskOutputer::_createTarget(const std::wstring& path) {
@@ -216,8 +223,12 @@ bool CDiskOutputer::_writeAll(HANDLE file, const unsigned char* data, size_t siz
 }
 
 // A file in use that may still be renamed (a running program, a loaded library)
-// makes room for the new one under its name + ".old".
+// makes room for the new one under its name + ".old". With no target there is
+// nothing to move: the ".old" may then hold the file an earlier attempt moved
+// aside, the only copy of it.
 void CDiskOutputer::_moveAside(const std::wstring& path) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return;
     std::wstring old = path + L".old";
     if (GetFileAttributesW(old.c_str()) != INVALID_FILE_ATTRIBUTES)
         DeleteFileW(old.c_str());
@@ -270,8 +281,150 @@ bool CDiskOutputer::_tryToDecompressItem(bool isDirectory, const unsigned char* 
             if (movedAside)
                 quor::moveFile(old, path);
         }
+    } else if (movedAside) {
+        // No file could be made in its place either.
+        quor::moveFile(old, path);
     }
     quor::logMessage(L"CDiskOutputer::_tryToDecompressItem, strFilePath=%s, nTryCount=%d, bResult=%d",
                      path.c_str(), tryCount, written ? 1 : 0);
     return written;
+}
+
+bool CDiskOutputer::beginEntry(const wchar_t* name, unsigned long long) {
+    _dropPart();
+    m_part = Part();
+    quor::logMessage(L"CDiskOutputer::output, file is %s", name);
+    EntryTarget target;
+    if (!prepareEntry(name, &target))
+        return false;
+    m_part.skipped = target.isRootEntry;
+    if (m_part.skipped)
+        return true;
+    m_part.path = target.path;
+    _createParent(name, target.path);
+    if (_createPart())
+        return true;
+    quor::logMessage(L"CDiskOutputer::_tryToDecompressItem, strFilePath=%s, nTryCount=%d, bResult=%d",
+                     m_part.path.c_str(), kMaxTries, 0);
+    return false;
+}
+
+// A fresh file beside the target, under a name nothing else uses: an existing
+// file is never opened, let alone overwritten.
+bool CDiskOutputer::_createPart() {
+    const size_t slash = m_part.path.find_last_of(L'\\');
+    const std::wstring folder =
+        slash == std::wstring::npos ? std::wstring() : m_part.path.substr(0, slash + 1);
+    constexpr int kNames = 100;
+    int failures = 0;
+    for (int n = 0; n < kNames && failures < kMaxTries; ++n) {
+        std::wstring name = folder + L"~quor" + std::to_wstring(n) + L".part";
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            m_part.file.reset(file);
+            m_part.temporary = name;
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            ++failures;
+    }
+    return false;
+}
+
+bool CDiskOutputer::writePart(const unsigned char* data, size_t size) {
+    if (m_part.skipped)
+        return true;
+    if (!m_part.file.valid())
+        return false;
+    // A failed write is repeated from the start of this piece; the earlier
+    // pieces are on disk already. Five repetitions for the whole entry.
+    for (bool atPieceStart = true;;) {
+        if (atPieceStart && _writeAll(m_part.file.get(), data, size)) {
+            m_part.written += size;
+            return true;
+        }
+        if (m_part.repetitions == kMaxTries)
+            break;
+        ++m_part.repetitions;
+        LARGE_INTEGER start = {};
+        start.QuadPart = static_cast<LONGLONG>(m_part.written);
+        atPieceStart = SetFilePointerEx(m_part.file.get(), start, nullptr, FILE_BEGIN) &&
+                       SetEndOfFile(m_part.file.get());
+    }
+    const std::wstring path = m_part.path;
+    _dropPart();
+    quor::logMessage(L"CDiskOutputer::_tryToDecompressItem, strFilePath=%s, nTryCount=%d, bResult=%d",
+                     path.c_str(), kMaxTries, 0);
+    return false;
+}
+
+bool CDiskOutputer::endEntry(bool intact) {
+    if (m_part.skipped) {
+        m_part = Part();
+        return true;
+    }
+    if (!intact) {
+        // The target was never touched.
+        _dropPart();
+        m_part = Part();
+        return true;
+    }
+    if (!m_part.file.valid())
+        return false;
+    m_part.file.reset();
+    const bool placed = _placePart();
+    if (!placed)
+        _dropPart();
+    quor::logMessage(L"CDiskOutputer::_tryToDecompressItem, strFilePath=%s, nTryCount=%d, bResult=%d",
+                     m_part.path.c_str(), placed ? m_part.repetitions : kMaxTries, placed ? 1 : 0);
+    m_part = Part();
+    return placed;
+}
+
+// The finished file takes the target's place; a target in use is moved aside
+// to its name + ".old" first, as when a whole entry is written, five attempts.
+bool CDiskOutputer::_placePart() {
+    const std::wstring& path = m_part.path;
+    const std::wstring old = path + L".old";
+    bool movedAside = false;
+    for (int attempt = 1; attempt <= kMaxTries; ++attempt) {
+        if (_placeFile(m_part.temporary, path)) {
+            m_part.temporary.clear();
+            return true;
+        }
+        if (attempt < kMaxTries) {
+            _moveAside(path);
+            movedAside = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                         GetFileAttributesW(old.c_str()) != INVALID_FILE_ATTRIBUTES;
+        }
+    }
+    // What was moved aside for it takes its place again.
+    if (movedAside)
+        quor::moveFile(old, path);
+    return false;
+}
+
+bool CDiskOutputer::_placeFile(const std::wstring& from, const std::wstring& path) {
+    // In use is what a whole entry's write would find: the target cannot be
+    // opened for writing (it is not truncated here).
+    HANDLE target = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target != INVALID_HANDLE_VALUE) {
+        CloseHandle(target);
+    } else {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return false;
+    }
+    return MoveFileExW(from.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+// Removes the temporary file of an entry given up; its target stays as it was.
+void CDiskOutputer::_dropPart() {
+    m_part.file.reset();
+    if (!m_part.temporary.empty())
+        DeleteFileW(m_part.temporary.c_str());
+    m_part.temporary.clear();
 }

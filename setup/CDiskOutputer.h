@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Handles.h"
 #include "setup/IDecompressOutput.h"
 
 #include <windows.h>
@@ -31,7 +32,10 @@ struct EntryTarget {
 // target directory ("InstallDir", "AppData", "TEMP", "BZQ"; any other goes to the
 // install directory); files in use are moved aside to their name + ".old".
 // Entry names that would leave their target directory are refused, and nothing
-// is ever written through a linked folder below a target directory.
+// is ever written through a linked folder below a target directory. An entry
+// that comes in pieces is written to a temporary file beside its target, which
+// takes the target's place only once the entry proved intact: a damaged entry
+// never costs the file it would have replaced.
 class CDiskOutputer : public IDecompressOutput {
 public:
     static constexpr int kMaxTries = 5;
@@ -39,12 +43,15 @@ public:
 
     CDiskOutputer(const std::wstring& rootDirectory, QuorSetupListener* listener, IDecompressCancel* cancel);
     CDiskOutputer(const TargetRoots& roots, QuorSetupListener* listener, IDecompressCancel* cancel);
-    ~CDiskOutputer() override = default;
+    ~CDiskOutputer() override;
 
     bool accept(const wchar_t* name) override;
     bool output(const wchar_t* name, bool isDirectory, const unsigned char* data, size_t size) override;
     bool shouldContinue() override;
     void progress(int index, int count) override;
+    bool beginEntry(const wchar_t* name, unsigned long long size) override;
+    bool writePart(const unsigned char* data, size_t size) override;
+    bool endEntry(bool intact) override;
 
     const std::wstring& rootDirectory() const { return m_roots.install; }
     const TargetRoots& roots() const { return m_roots; }
@@ -64,6 +71,8 @@ protected:
     virtual HANDLE _createTarget(const std::wstring& path);
     virtual bool _writeAll(HANDLE file, const unsigned char* data, size_t size);
     virtual void _moveAside(const std::wstring& path);
+    // Puts the finished file `from` in place of `path`; false while `path` is in use.
+    virtual bool _placeFile(const std::wstring& from, const std::wstring& path);
 
 private:
     bool _tryToDecompressItem(bool isDirectory, const unsigned char* data, size_t size,
@@ -71,10 +80,25 @@ private:
     std::wstring _rootTarget(const std::wstring& root) const;
     bool _map(const std::wstring& name, EntryTarget* target) const;
     bool _unlinkedFolder(const std::wstring& folder);
+    void _createParent(const wchar_t* name, const std::wstring& path);
+    bool _createPart();
+    bool _placePart();
+    void _dropPart();
+
+    // The entry being written in pieces.
+    struct Part {
+        bool skipped = false; // a root folder entry: nothing to write
+        std::wstring path;    // the target
+        std::wstring temporary;
+        quor::FileHandle file;
+        unsigned long long written = 0;
+        int repetitions = 0;
+    };
 
     TargetRoots m_roots;
     QuorSetupListener* m_listener;
     IDecompressCancel* m_cancel;
     // Folders already found to be real ones: each is looked at once.
     std::unordered_set<std::wstring> m_realFolders;
+    Part m_part;
 };

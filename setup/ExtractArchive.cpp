@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 // The SDK allocates from the ordinary process heap; a zero-size request gets none.
@@ -46,35 +48,103 @@ public:
     Byte* data = nullptr;
 };
 
-// The bytes of file entry `index` inside its decoded block, checked against the
-// entry's CRC. An entry without data (an empty file) has none.
-SRes entryBytes(const CSzArEx& db, BlockDecoder& decoder, UInt32 index, const unsigned char** data,
-                size_t* size) {
-    *data = nullptr;
-    *size = 0;
-    const UInt32 folder = db.FileToFolder[index];
-    if (folder == static_cast<UInt32>(-1))
-        return SZ_OK;
+// The place of file entry `index` in its block; false for an entry without data.
+struct EntrySpan {
+    UInt32 folder;
+    UInt64 offset;
+    UInt64 length;
+};
+
+bool entrySpan(const CSzArEx& db, UInt32 index, EntrySpan* span) {
+    span->folder = db.FileToFolder[index];
+    if (span->folder == static_cast<UInt32>(-1))
+        return false;
     const UInt64 start = db.UnpackPositions[index];
-    const UInt64 offset = start - db.UnpackPositions[db.FolderToFile[folder]];
-    const UInt64 length = db.UnpackPositions[index + 1] - start;
-    const UInt64 needed = offset + length;
-    if (needed != static_cast<size_t>(needed))
-        return SZ_ERROR_MEM;
-    // Waits only until this entry's bytes are out, not for the whole block.
-    const Byte* block = nullptr;
-    size_t blockSize = 0;
-    SRes result = decoder.acquireBytes(folder, static_cast<size_t>(needed), &block, &blockSize);
-    if (result != SZ_OK)
-        return result;
-    if (needed > blockSize)
-        return SZ_ERROR_FAIL;
-    if (SzBitWithVals_Check(&db.CRCs, index) &&
-        CrcCalc(block + offset, static_cast<size_t>(length)) != db.CRCs.Vals[index])
+    span->offset = start - db.UnpackPositions[db.FolderToFile[span->folder]];
+    span->length = db.UnpackPositions[index + 1] - start;
+    return span->length != 0;
+}
+
+bool crcMatches(const CSzArEx& db, UInt32 index, UInt32 crc) {
+    return !SzBitWithVals_Check(&db.CRCs, index) || CRC_GET_DIGEST(crc) == db.CRCs.Vals[index];
+}
+
+// Hands over file entry `index` of at most one piece whole, once its bytes are
+// out and checked. `scratch` (one piece) joins an entry that wraps around a ring.
+SRes putWholeEntry(const CSzArEx& db, BlockDecoder& decoder, UInt32 index, const EntrySpan& span,
+                   const wchar_t* name, IDecompressOutput& output, Byte* scratch, bool* outputFailed) {
+    const size_t length = static_cast<size_t>(span.length);
+    const Byte* data = nullptr;
+    size_t size = 0;
+    UInt32 crc = CRC_INIT_VAL;
+    for (size_t done = 0; done < length; done += size) {
+        SRes result = decoder.read(span.folder, span.offset + done, length - done, &data, &size);
+        if (result != SZ_OK)
+            return result;
+        if (size == 0)
+            return SZ_ERROR_FAIL;
+        crc = CrcUpdate(crc, data, size);
+        if (size == length)
+            break;
+        memcpy(scratch + done, data, size);
+        data = scratch;
+    }
+    if (!crcMatches(db, index, crc))
         return SZ_ERROR_CRC;
-    *data = block ? block + offset : nullptr;
-    *size = static_cast<size_t>(length);
+    *outputFailed = !output.output(name, false, data, length);
     return SZ_OK;
+}
+
+// Hands over a larger file entry piece by piece as its bytes come out; the
+// outputer keeps it only when its CRC matched at the end.
+SRes putEntryInPieces(const CSzArEx& db, BlockDecoder& decoder, UInt32 index, const EntrySpan& span,
+                      const wchar_t* name, IDecompressOutput& output, bool* outputFailed) {
+    if (!output.beginEntry(name, span.length)) {
+        *outputFailed = true;
+        return SZ_OK;
+    }
+    UInt32 crc = CRC_INIT_VAL;
+    size_t size = 0;
+    for (UInt64 done = 0; done < span.length; done += size) {
+        const Byte* data = nullptr;
+        const UInt64 left = span.length - done;
+        SRes result = decoder.read(
+            span.folder, span.offset + done,
+            left < BlockDecoder::kPiece ? static_cast<size_t>(left) : BlockDecoder::kPiece, &data, &size);
+        if (result == SZ_OK && size == 0)
+            result = SZ_ERROR_FAIL;
+        if (result != SZ_OK) {
+            output.endEntry(false);
+            return result;
+        }
+        crc = CrcUpdate(crc, data, size);
+        if (!output.writePart(data, size)) {
+            *outputFailed = true;
+            return SZ_OK;
+        }
+    }
+    const bool intact = crcMatches(db, index, crc);
+    const bool kept = output.endEntry(intact);
+    if (!intact)
+        return SZ_ERROR_CRC;
+    *outputFailed = !kept;
+    return SZ_OK;
+}
+
+// Hands file entry `index` to `output`: whole when it fits one piece, in pieces
+// otherwise. A decoder or CRC error is returned (nothing unchecked is kept); a
+// refusal of the outputer sets `outputFailed`.
+SRes putFileEntry(const CSzArEx& db, BlockDecoder& decoder, UInt32 index, const wchar_t* name,
+                  IDecompressOutput& output, Byte* scratch, bool* outputFailed) {
+    *outputFailed = false;
+    EntrySpan span;
+    if (!entrySpan(db, index, &span)) {
+        *outputFailed = !output.output(name, false, nullptr, 0);
+        return SZ_OK;
+    }
+    if (span.length <= BlockDecoder::kPiece)
+        return putWholeEntry(db, decoder, index, span, name, output, scratch, outputFailed);
+    return putEntryInPieces(db, decoder, index, span, name, output, outputFailed);
 }
 
 } // namespace
@@ -107,6 +177,12 @@ bool extractArchive(const void* archive, size_t archiveSize, IDecompressOutput& 
 
     // Blocks are decoded ahead on other threads while this one writes entries in order.
     BlockDecoder decoder(db, archive, archiveSize, decodingThreadCount());
+    HeapBlock scratch;
+    scratch.data = static_cast<Byte*>(heapAlloc(nullptr, BlockDecoder::kPiece));
+    if (!scratch.data) {
+        quor::logMessage(L"extractArchive, no memory for the entry buffer.");
+        return false;
+    }
     HeapBlock names;
     size_t namesCapacity = 0;
     const int count = static_cast<int>(db.NumFiles);
@@ -128,18 +204,18 @@ bool extractArchive(const void* archive, size_t archiveSize, IDecompressOutput& 
         const wchar_t* wideName = reinterpret_cast<const wchar_t*>(name);
 
         if (output.accept(wideName)) {
-            const bool isDirectory = SzArEx_IsDir(&db, i);
-            const unsigned char* data = nullptr;
-            size_t size = 0;
-            if (!isDirectory) {
-                result = entryBytes(db, decoder, i, &data, &size);
+            bool outputFailed = false;
+            if (SzArEx_IsDir(&db, i)) {
+                outputFailed = !output.output(wideName, true, nullptr, 0);
+            } else {
+                result = putFileEntry(db, decoder, i, wideName, output, scratch.data, &outputFailed);
                 if (result != SZ_OK) {
                     quor::logMessage(L"extractArchive, SzArEx_Extract fail, file is %s, error is %d.",
                                      wideName, static_cast<int>(result));
                     break;
                 }
             }
-            if (!output.output(wideName, isDirectory, data, size)) {
+            if (outputFailed) {
                 result = kOutputFailed;
                 break;
             }

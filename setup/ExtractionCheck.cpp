@@ -1,6 +1,7 @@
 #include "setup/ExtractionCheck.h"
 
 #include "base/LogFile.h"
+#include "setup/BlockDecoder.h"
 #include "setup/CDiskOutputer.h"
 #include "setup/CMemoryInStream.h"
 
@@ -86,6 +87,9 @@ struct Volume {
     ULONGLONG clusterSize = 4096;
     ULONGLONG need = 0;
     ULONGLONG freed = 0;
+    // An entry written in pieces keeps the file it replaces until it is whole:
+    // the largest such file is needed once on top.
+    ULONGLONG interim = 0;
     ULONGLONG available = 0;
     bool known = false;
 };
@@ -149,14 +153,18 @@ bool checkBeforeExtraction(const void* archive, size_t archiveSize, CDiskOutpute
         // A file that the entry replaces gives its room back.
         WIN32_FILE_ATTRIBUTE_DATA existing;
         if (GetFileAttributesExW(target.path.c_str(), GetFileExInfoStandard, &existing) &&
-            !(existing.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            volume.freed +=
+            !(existing.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            const ULONGLONG replaced =
                 clusters((static_cast<ULONGLONG>(existing.nFileSizeHigh) << 32) | existing.nFileSizeLow,
                          volume.clusterSize);
+            volume.freed += replaced;
+            if (entry.size > BlockDecoder::kPiece && replaced > volume.interim)
+                volume.interim = replaced;
+        }
     }
     bool fits = true;
     for (const auto& [name, volume] : volumes) {
-        ULONGLONG need = volume.need > volume.freed ? volume.need - volume.freed : 0;
+        ULONGLONG need = (volume.need > volume.freed ? volume.need - volume.freed : 0) + volume.interim;
         quor::logMessage(L"checkBeforeExtraction, drive %s needs %.1f MiB, %.1f MiB free.", name.c_str(),
                          need / 1048576.0, volume.available / 1048576.0);
         if (need > volume.available) {

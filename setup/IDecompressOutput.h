@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // Where the extraction loop hands the archive's entries, one by one.
 class IDecompressOutput {
@@ -14,6 +16,21 @@ public:
     virtual bool shouldContinue() = 0;
     // One step per handled entry: `index` is 0-based, `count` the number of entries.
     virtual void progress(int index, int count) = 0;
+
+    // A file entry too large to be held whole comes in pieces instead, as soon as
+    // they are decoded: beginEntry, writePart for each piece in order, endEntry.
+    // `intact` tells whether the whole entry matched its CRC; an entry that did
+    // not must leave no trace. False from beginEntry or writePart gives the entry
+    // up at once (endEntry is not called) and, like false from endEntry, ends the
+    // extraction. By default the pieces are gathered and the intact entry is
+    // handed to output.
+    virtual bool beginEntry(const wchar_t* name, unsigned long long size);
+    virtual bool writePart(const unsigned char* data, size_t size);
+    virtual bool endEntry(bool intact);
+
+private:
+    std::wstring m_gatheredName;
+    std::vector<unsigned char> m_gathered;
 };
 
 // Lets the interactive worker stop an extraction after the current entry.

@@ -191,6 +191,11 @@ TEST(PayloadInstall, EveryRootOfATestPayloadLandsInItsDirectory) {
     EXPECT_TRUE(directoryExists(install + L"empty-folder"));
     EXPECT_EQ(readFileBytes(install + L"8.17.0.0\\big.dat").size(), 81u * 65536u + 10u * 2u + 71u * 3u)
         << "a file larger than one write chunk";
+    // It came in pieces: logged as any entry, and no temporary file of it is left.
+    EXPECT_NE(logText().find(L"CDiskOutputer::_tryToDecompressItem, strFilePath=" + install +
+                             L"8.17.0.0\\big.dat, nTryCount=0, bResult=1"),
+              std::wstring::npos);
+    EXPECT_FALSE(fileExists(install + L"8.17.0.0\\~quor0.part"));
     for (const wchar_t* root : {L"InstallDir", L"AppData", L"TEMP", L"BZQ"})
         EXPECT_FALSE(directoryExists(install + root));
     for (const std::wstring& f : outside) {

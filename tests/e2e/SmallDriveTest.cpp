@@ -2,6 +2,9 @@
 // fixture mounts (tests/e2e/small-drive.sh): a payload that does not fit ends
 // -5 before its first file, and one that fits is installed.
 #include "base/ProductRegistry.h"
+#include "setup/CDiskOutputer.h"
+#include "setup/ExtractArchive.h"
+#include "setup/ExtractionCheck.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Payloads.h"
@@ -114,4 +117,29 @@ TEST_F(SmallDrive, PayloadThatFitsIsInstalled) {
     EXPECT_EQ(run.code(), 0);
     EXPECT_EQ(readFileBytes(L"S:\\quor\\Quor.exe"),
               readFileBytes(testBinDirectory() + L"..\\payload\\tree\\InstallDir\\Quor.exe"));
+}
+
+// A large entry is written beside the file it replaces and takes its place only
+// when whole, so both need room at once: the check asks for it, and without it
+// the extraction fails leaving the old file as it was.
+TEST_F(SmallDrive, LargeEntryOverAnExistingFileNeedsRoomForBoth) {
+    bool ok = false;
+    std::string archive = readFileBytes(testPayloadDirectory() + L"bcj2.7z", &ok);
+    ASSERT_TRUE(ok) << "missing test payload";
+    std::string program = readFileBytes(testPayloadDirectory() + L"bcj2\\InstallDir\\Quor.exe");
+    const std::string previous(program.size() * 64, 'p');
+    ASSERT_TRUE(CreateDirectoryW(L"S:\\quor", nullptr));
+    ASSERT_TRUE(writeFileBytes(L"S:\\quor\\large.exe", previous));
+    ULONGLONG free = 0;
+    ASSERT_TRUE(driveFree(&free));
+    ASSERT_LT(free, previous.size()) << "room for the new program, not for both";
+    ASSERT_GT(free, 2u * program.size()) << "room for everything else";
+
+    CDiskOutputer outputer(L"S:\\quor\\", nullptr, nullptr);
+    EXPECT_FALSE(checkBeforeExtraction(archive.data(), archive.size(), outputer));
+    EXPECT_FALSE(extractArchive(archive.data(), archive.size(), outputer, nullptr));
+    EXPECT_TRUE(readFileBytes(L"S:\\quor\\large.exe") == previous);
+    ULONGLONG after = 0;
+    ASSERT_TRUE(driveFree(&after));
+    EXPECT_GE(after + 2 * program.size(), free) << "no partial file holds the room";
 }

@@ -37,7 +37,8 @@ public:
         return static_cast<size_t>(db.dataPos + db.db.PackPositions[db.db.FoStartPackStreamIndex[folder]]);
     }
     size_t packedEnd(UInt32 folder) const {
-        return static_cast<size_t>(db.dataPos + db.db.PackPositions[db.db.FoStartPackStreamIndex[folder + 1]]);
+        return static_cast<size_t>(db.dataPos +
+                                   db.db.PackPositions[db.db.FoStartPackStreamIndex[folder + 1]]);
     }
     std::string decodeWithSdk(UInt32 folder) {
         std::string out(static_cast<size_t>(SzAr_GetFolderUnpackSize(&db.db, folder)), '\0');
@@ -103,6 +104,24 @@ std::string treeFile(const std::wstring& name) {
     return readFileBytes(testPayloadDirectory() + L"blocks\\" + backslashed(name));
 }
 
+// Bytes `from` to `to` of a block, read forward in pieces of at most `piece` bytes.
+std::string readBlock(BlockDecoder& decoder, UInt32 folder, UInt64 from, UInt64 to,
+                      size_t piece = BlockDecoder::kPiece) {
+    std::string out;
+    while (from < to) {
+        const Byte* data = nullptr;
+        size_t size = 0;
+        const UInt64 left = to - from;
+        EXPECT_EQ(decoder.read(folder, from, left < piece ? static_cast<size_t>(left) : piece, &data, &size),
+                  SZ_OK);
+        if (size == 0)
+            break;
+        out.append(reinterpret_cast<const char*>(data), size);
+        from += size;
+    }
+    return out;
+}
+
 } // namespace
 
 struct PackingCase {
@@ -142,7 +161,8 @@ TEST_P(BlockPacking, EveryEntryArrivesInOrderByteIdentical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packings, BlockPacking,
-                         ::testing::Values(PackingCase{L"blocks.7z", 10, 1000}, PackingCase{L"blocks-one.7z", 1, 2}));
+                         ::testing::Values(PackingCase{L"blocks.7z", 10, 1000},
+                                           PackingCase{L"blocks-one.7z", 1, 2}));
 
 // Whatever the number of threads, each block comes out as the SDK decodes it.
 TEST(BlockDecoder, AnyThreadCountGivesEveryBlockAsTheSdkDecodesIt) {
@@ -155,15 +175,13 @@ TEST(BlockDecoder, AnyThreadCountGivesEveryBlockAsTheSdkDecodesIt) {
     for (unsigned threads : {1u, 2u, 3u, 8u}) {
         BlockDecoder decoder(facts.db, archive.data(), archive.size(), threads);
         for (UInt32 f = 0; f < facts.db.db.NumFolders; ++f) {
-            const Byte* data = nullptr;
-            size_t size = 0;
-            ASSERT_EQ(decoder.acquire(f, &data, &size), SZ_OK) << threads << " threads, block " << f;
-            ASSERT_EQ(std::string(reinterpret_cast<const char*>(data), size), expected[f])
+            ASSERT_EQ(readBlock(decoder, f, 0, expected[f].size()), expected[f])
                 << threads << " threads, block " << f;
-            // Asking again for the block in hand gives it again.
-            const Byte* again = nullptr;
-            ASSERT_EQ(decoder.acquire(f, &again, &size), SZ_OK);
-            EXPECT_EQ(again, data);
+            // Nothing follows the block's end.
+            const Byte* data = nullptr;
+            size_t size = 1;
+            ASSERT_EQ(decoder.read(f, expected[f].size(), 1, &data, &size), SZ_OK);
+            EXPECT_EQ(size, 0u);
         }
     }
 }
@@ -176,11 +194,10 @@ TEST(BlockDecoder, SkippedBlocksAreNotNeededForLaterOnes) {
     const UInt32 last = facts.db.db.NumFolders - 1;
     std::string expected = facts.decodeWithSdk(last);
     BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
+    EXPECT_EQ(readBlock(decoder, last, 0, expected.size()), expected);
     const Byte* data = nullptr;
     size_t size = 0;
-    ASSERT_EQ(decoder.acquire(last, &data, &size), SZ_OK);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), expected);
-    EXPECT_EQ(decoder.acquire(0, &data, &size), SZ_ERROR_FAIL) << "a released block is gone";
+    EXPECT_EQ(decoder.read(0, 0, 1, &data, &size), SZ_ERROR_FAIL) << "a released block is gone";
 }
 
 // A damaged second block: every entry of the first block is handed over intact;
@@ -221,8 +238,8 @@ TEST(BlockDecoder, DamagedSecondBlockKeepsTheFirstBlocksEntriesOnly) {
     EXPECT_LT(damagedBlockHanded, damagedBlockFiles) << "the damaged entry itself is never handed over";
 }
 
-// A block can be handed out in part: the first bytes are there once decoded,
-// and they are the bytes the SDK decodes.
+// A block can be read in parts of any size from any point on: each part is
+// there once decoded, and it holds the bytes the SDK decodes.
 TEST(BlockDecoder, PartOfABlockComesOutAsTheSdkDecodesIt) {
     std::string archive = archiveBytes(L"blocks-one.7z");
     OpenArchive facts(archive);
@@ -234,13 +251,10 @@ TEST(BlockDecoder, PartOfABlockComesOutAsTheSdkDecodesIt) {
     std::string expected = facts.decodeWithSdk(largest);
     ASSERT_GT(expected.size(), 4u << 20);
     BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
-    for (size_t needed : {size_t(1), size_t(4096), expected.size() / 2, expected.size()}) {
-        const Byte* data = nullptr;
-        size_t size = 0;
-        ASSERT_EQ(decoder.acquireBytes(largest, needed, &data, &size), SZ_OK);
-        ASSERT_GE(size, needed);
-        ASSERT_LE(size, expected.size());
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), expected.substr(0, size));
+    const size_t size = expected.size();
+    for (size_t from : {size_t(0), size_t(1), size_t(4096), size / 2 + 3, size - 1}) {
+        const size_t to = from + 70000 < size ? from + 70000 : size;
+        EXPECT_EQ(readBlock(decoder, largest, from, to, 4099), expected.substr(from, to - from)) << from;
     }
 }
 
@@ -263,4 +277,47 @@ TEST(BlockDecoder, StopDuringALargeBlockEndsAfterTheCurrentEntry) {
     ASSERT_EQ(out.entries.size(), large);
     EXPECT_EQ(out.entries.back().name, out.stopAfterName);
     EXPECT_EQ(out.steps.size(), out.entries.size());
+}
+
+// A block of programs larger than its dictionary is streamed through the BCJ2
+// filter: read in pieces of any size, it holds the bytes the SDK decodes whole.
+TEST(BlockDecoder, LargeProgramBlockComesOutAsTheSdkDecodesIt) {
+    std::string archive = archiveBytes(L"bcj2.7z");
+    OpenArchive facts(archive);
+    ASSERT_TRUE(facts.ok);
+    ASSERT_EQ(facts.db.db.NumFolders, 1u);
+    std::string expected = facts.decodeWithSdk(0);
+    ASSERT_GT(expected.size(), 8u << 20);
+    for (size_t piece : {size_t(4099), BlockDecoder::kPiece}) {
+        BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
+        std::string read = readBlock(decoder, 0, 0, expected.size(), piece);
+        EXPECT_EQ(read.size(), expected.size()) << "pieces of " << piece;
+        EXPECT_TRUE(read == expected) << "pieces of " << piece;
+    }
+}
+
+// Damage at the end of that block's main stream fails the extraction after the
+// entries decoded before it, each of them intact.
+TEST(BlockDecoder, DamagedLargeProgramBlockHandsOverOnlyIntactEntries) {
+    std::string archive = archiveBytes(L"bcj2.7z");
+    OpenArchive facts(archive);
+    ASSERT_TRUE(facts.ok);
+    const size_t start = facts.packedStart(0);
+    const size_t end = static_cast<size_t>(facts.db.dataPos + facts.db.db.PackPositions[1]);
+    ASSERT_GT(end - start, 1024u);
+    // The first program takes nearly all of the stream's packed bytes; its copies
+    // come last and cost little.
+    const size_t at = end - 64;
+    for (size_t i = at; i < at + 16; ++i)
+        archive[i] = static_cast<char>(archive[i] ^ 0x5A);
+    RecordingOutput out;
+    EXPECT_FALSE(extractArchive(archive.data(), archive.size(), out, nullptr));
+    size_t files = 0;
+    for (const Entry& e : out.entries)
+        if (!e.isDirectory) {
+            ++files;
+            EXPECT_TRUE(e.data == readFileBytes(testPayloadDirectory() + L"bcj2\\" + backslashed(e.name)));
+        }
+    EXPECT_GE(files, 1u) << "the program before the damage";
+    EXPECT_LT(out.entries.size(), static_cast<size_t>(facts.db.NumFiles));
 }

@@ -148,10 +148,10 @@ TEST(DiskOutputer, RefusedEntryFailsAndWritesNothing) {
 // counts what it was asked to do.
 class FlakyOutputer : public CDiskOutputer {
 public:
-    FlakyOutputer(const std::wstring& root, int openFailures, int writeFailures)
-        : CDiskOutputer(root, nullptr, nullptr), m_openFailures(openFailures),
-          m_writeFailures(writeFailures) {}
-    int creates = 0, writes = 0, movesAside = 0;
+    FlakyOutputer(const std::wstring& root, int openFailures, int writeFailures, int placeFailures = 0)
+        : CDiskOutputer(root, nullptr, nullptr), m_openFailures(openFailures), m_writeFailures(writeFailures),
+          m_placeFailures(placeFailures) {}
+    int creates = 0, writes = 0, movesAside = 0, places = 0;
 
 protected:
     HANDLE _createTarget(const std::wstring& path) override {
@@ -173,10 +173,44 @@ protected:
         ++movesAside;
         CDiskOutputer::_moveAside(path);
     }
+    bool _placeFile(const std::wstring& from, const std::wstring& path) override {
+        if (places++ < m_placeFailures)
+            return false;
+        return CDiskOutputer::_placeFile(from, path);
+    }
 
 private:
-    int m_openFailures, m_writeFailures;
+    int m_openFailures, m_writeFailures, m_placeFailures;
 };
+
+// Hands `data` over in three pieces, as the extraction does with a large entry;
+// `intact` is what the entry's CRC said.
+bool writeInPieces(CDiskOutputer& outputer, const wchar_t* name, const std::string& data,
+                   bool intact = true) {
+    if (!outputer.beginEntry(name, data.size()))
+        return false;
+    const size_t third = data.size() / 3;
+    for (size_t at = 0; at < data.size(); at += third) {
+        const size_t size = data.size() - at < third ? data.size() - at : third;
+        if (!outputer.writePart(bytesOf(data) + at, size))
+            return false;
+    }
+    return outputer.endEntry(intact);
+}
+
+// The temporary files of entries written in pieces left in `folder`.
+int leftoverParts(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"~quor*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    do
+        ++count;
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}
 
 struct RetryCase {
     int openFailures, writeFailures;
@@ -211,6 +245,87 @@ INSTANTIATE_TEST_SUITE_P(Counts, DiskOutputerRetries,
                                          RetryCase{0, 5, true, 1, 0, 6}, RetryCase{0, 6, false, 1, 0, 6},
                                          RetryCase{2, 3, true, 3, 2, 4}));
 
+struct PieceRetryCase {
+    int placeFailures, writeFailures;
+    bool written;
+    int places, movesAside, writes;
+    const char* onDisk; // what the target holds afterwards
+};
+
+class DiskOutputerPieces : public testing::TestWithParam<PieceRetryCase> {};
+
+// An entry in pieces: a failed write is repeated from the start of its piece,
+// five repetitions for the entry; the finished file takes the target's place,
+// a target in use going aside first, five attempts. Whatever happens, the
+// target holds either the new entry or what it held before, and no temporary
+// file stays behind.
+TEST_P(DiskOutputerPieces, RetriesKeepTheTargetWholeOrAsItWas) {
+    const PieceRetryCase& c = GetParam();
+    TempDir temp;
+    std::wstring target = temp.path() + L"item.dat";
+    ASSERT_TRUE(writeFileBytes(target, "previous"));
+    FlakyOutputer outputer(temp.path(), 0, c.writeFailures, c.placeFailures);
+    std::string data = "the bytes of one entry, handed over in pieces";
+    EXPECT_EQ(writeInPieces(outputer, L"InstallDir\\item.dat", data), c.written);
+    EXPECT_EQ(outputer.places, c.places);
+    EXPECT_EQ(outputer.movesAside, c.movesAside);
+    EXPECT_EQ(outputer.writes, c.writes);
+    EXPECT_EQ(readFileBytes(target), c.written ? data : std::string(c.onDisk));
+    EXPECT_EQ(fileExists(target + L".old"), c.written && c.movesAside > 0);
+    EXPECT_EQ(leftoverParts(temp.path()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DiskOutputerPieces,
+    testing::Values(PieceRetryCase{0, 0, true, 1, 0, 3, ""}, PieceRetryCase{1, 0, true, 2, 1, 3, ""},
+                    PieceRetryCase{4, 0, true, 5, 4, 3, ""}, PieceRetryCase{5, 0, false, 5, 4, 3, "previous"},
+                    PieceRetryCase{0, 1, true, 1, 0, 4, ""}, PieceRetryCase{0, 5, true, 1, 0, 8, ""},
+                    PieceRetryCase{0, 6, false, 0, 0, 6, "previous"},
+                    PieceRetryCase{2, 3, true, 3, 2, 6, ""}));
+
+TEST(DiskOutputer, DamagedEntryInPiecesLeavesTheTargetAsItWas) {
+    TempDir temp;
+    std::wstring target = temp.path() + L"Quor.exe";
+    ASSERT_TRUE(writeFileBytes(target, "the previous product"));
+    CDiskOutputer outputer(temp.path(), nullptr, nullptr);
+    EXPECT_TRUE(writeInPieces(outputer, L"InstallDir\\Quor.exe", "bytes that failed their CRC", false));
+    EXPECT_EQ(readFileBytes(target), "the previous product");
+    EXPECT_FALSE(fileExists(target + L".old"));
+    EXPECT_EQ(leftoverParts(temp.path()), 0);
+    // The next entry is written as usual.
+    EXPECT_TRUE(writeInPieces(outputer, L"InstallDir\\next.dat", "the next entry"));
+    EXPECT_EQ(readFileBytes(temp.path() + L"next.dat"), "the next entry");
+}
+
+TEST(DiskOutputer, FileInUseIsMovedAsideForAnEntryInPieces) {
+    TempDir temp;
+    std::wstring target = temp.path() + L"Quor.exe";
+    ASSERT_TRUE(writeFileBytes(target, "running"));
+    ASSERT_TRUE(writeFileBytes(target + L".old", "older"));
+    HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CDiskOutputer outputer(temp.path(), nullptr, nullptr);
+    std::string data = "new product, large enough to come in pieces";
+    EXPECT_TRUE(writeInPieces(outputer, L"InstallDir\\Quor.exe", data));
+    CloseHandle(held);
+    EXPECT_EQ(readFileBytes(target), data);
+    EXPECT_EQ(readFileBytes(target + L".old"), "running");
+    EXPECT_EQ(leftoverParts(temp.path()), 0);
+}
+
+TEST(DiskOutputer, EntryInPiecesIsRefusedOrSkippedLikeAWholeOne) {
+    TempDir temp;
+    std::wstring install = temp.path() + L"inst\\";
+    CDiskOutputer outputer(install, nullptr, nullptr);
+    EXPECT_FALSE(writeInPieces(outputer, L"InstallDir\\..\\escaped.txt", "escape"));
+    EXPECT_FALSE(fileExists(temp.path() + L"escaped.txt"));
+    EXPECT_TRUE(writeInPieces(outputer, L"InstallDir", "a root entry"));
+    EXPECT_FALSE(fileExists(install + L"InstallDir"));
+    EXPECT_TRUE(writeInPieces(outputer, L"InstallDir/8.17.0.0/deep/big.dat", "created on the way"));
+    EXPECT_EQ(readFileBytes(install + L"8.17.0.0\\deep\\big.dat"), "created on the way");
+}
+
 TEST(DiskOutputer, FailedWriteRemovesItsFileAndPutsBackWhatWasMovedAside) {
     TempDir temp;
     std::wstring target = temp.path() + L"Quor.exe";
@@ -220,6 +335,18 @@ TEST(DiskOutputer, FailedWriteRemovesItsFileAndPutsBackWhatWasMovedAside) {
     FlakyOutputer outputer(temp.path(), 1, 99);
     std::string data = "a new product that does not fit";
     EXPECT_FALSE(outputer.output(L"InstallDir\\Quor.exe", false, bytesOf(data), data.size()));
+    EXPECT_EQ(readFileBytes(target), "the previous product");
+    EXPECT_FALSE(fileExists(target + L".old"));
+}
+
+TEST(DiskOutputer, OpenFailingAfterTheMoveAsidePutsThePreviousFileBack) {
+    TempDir temp;
+    std::wstring target = temp.path() + L"Quor.exe";
+    ASSERT_TRUE(writeFileBytes(target, "the previous product"));
+    FlakyOutputer outputer(temp.path(), 5, 0);
+    std::string data = "a new product";
+    EXPECT_FALSE(outputer.output(L"InstallDir\\Quor.exe", false, bytesOf(data), data.size()));
+    EXPECT_EQ(outputer.movesAside, 4);
     EXPECT_EQ(readFileBytes(target), "the previous product");
     EXPECT_FALSE(fileExists(target + L".old"));
 }
