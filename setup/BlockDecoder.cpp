@@ -1,5 +1,7 @@
 #include "setup/BlockDecoder.h"
 
+#include "setup/SdkAllocator.h"
+
 #include "setup/CMemoryInStream.h"
 #include "setup/LzmaRingStream.h"
 
@@ -7,15 +9,6 @@
 #include <LzmaDec.h>
 
 namespace {
-
-void* heapAlloc(ISzAllocPtr, size_t size) {
-    return size ? HeapAlloc(GetProcessHeap(), 0, size) : nullptr;
-}
-void heapFree(ISzAllocPtr, void* address) {
-    if (address)
-        HeapFree(GetProcessHeap(), 0, address);
-}
-const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
 
 constexpr size_t kLookBufferSize = 1 << 14;
 constexpr UInt64 kLzmaMethod = 0x30101;
@@ -25,14 +18,14 @@ constexpr unsigned kMaxThreads = 8;
 class ThreadInput {
 public:
     ThreadInput(const void* archive, size_t archiveSize) : m_memory(archive, archiveSize) {
-        m_lookBuffer = static_cast<Byte*>(heapAlloc(nullptr, kLookBufferSize));
+        m_lookBuffer = static_cast<Byte*>(ISzAlloc_Alloc(&kSdkHeapAlloc, kLookBufferSize));
         LookToRead2_CreateVTable(&m_look, False);
         m_look.buf = m_lookBuffer;
         m_look.bufSize = kLookBufferSize;
         m_look.realStream = &m_memory.vt;
         LookToRead2_INIT(&m_look);
     }
-    ~ThreadInput() { heapFree(nullptr, m_lookBuffer); }
+    ~ThreadInput() { ISzAlloc_Free(&kSdkHeapAlloc, m_lookBuffer); }
     ThreadInput(const ThreadInput&) = delete;
     ThreadInput& operator=(const ThreadInput&) = delete;
     bool valid() const { return m_lookBuffer != nullptr; }
@@ -100,7 +93,7 @@ BlockDecoder::~BlockDecoder() {
         CloseHandle(thread);
     }
     for (Block& block : m_blocks)
-        heapFree(nullptr, block.data);
+        ISzAlloc_Free(&kSdkHeapAlloc, block.data);
     DeleteCriticalSection(&m_lock);
 }
 
@@ -143,7 +136,7 @@ void BlockDecoder::work() {
         if (!input.valid() || (block.size && !block.capacity)) {
             result = SZ_ERROR_MEM;
         } else if (block.capacity) {
-            data = static_cast<Byte*>(heapAlloc(nullptr, block.capacity));
+            data = static_cast<Byte*>(ISzAlloc_Alloc(&kSdkHeapAlloc, block.capacity));
             if (!data)
                 result = SZ_ERROR_MEM;
         }
@@ -172,7 +165,8 @@ SRes BlockDecoder::decode(UInt32 folder, Block& block, ILookInStreamPtr input) {
         return decodeStreaming(folder, block);
     if (block.kind == Block::Bcj2)
         return decodeBcj2(folder, block);
-    return SzAr_DecodeFolder(&m_db.db, folder, input, m_db.dataPos, block.data, block.capacity, &kHeapAlloc);
+    return SzAr_DecodeFolder(&m_db.db, folder, input, m_db.dataPos, block.data, block.capacity,
+                             &kSdkHeapAlloc);
 }
 
 // A block of one LZMA coder over one packed stream lying wholly in the archive,
@@ -278,7 +272,7 @@ SRes BlockDecoder::decodeStreaming(UInt32 folder, Block& block) {
 void BlockDecoder::drop(Block& block) {
     if (!block.counted)
         return;
-    heapFree(nullptr, block.data);
+    ISzAlloc_Free(&kSdkHeapAlloc, block.data);
     block.data = nullptr;
     m_bytesHeld -= block.cost;
     block.counted = false;

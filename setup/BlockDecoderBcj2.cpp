@@ -1,4 +1,6 @@
 // The streamed decoding of a BCJ2 block (executables): its call and jump streams,
+
+#include "setup/SdkAllocator.h"
 // a few percent of the block, are decoded whole; its main stream is decoded into
 // a ring as large as its dictionary; the range coder's stream is read in place;
 // the filter's output goes to the block's own ring for the writer.
@@ -12,15 +14,6 @@
 
 namespace {
 
-void* heapAlloc(ISzAllocPtr, size_t size) {
-    return size ? HeapAlloc(GetProcessHeap(), 0, size) : nullptr;
-}
-void heapFree(ISzAllocPtr, void* address) {
-    if (address)
-        HeapFree(GetProcessHeap(), 0, address);
-}
-const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
-
 constexpr UInt64 kLzmaMethod = 0x30101;
 constexpr UInt64 kBcj2Method = 0x303011B;
 // The filter's output ring: the writer reads one piece while the next is decoded.
@@ -30,10 +23,10 @@ class HeapBuffer {
 public:
     explicit HeapBuffer(UInt64 size)
         : m_data(size == static_cast<size_t>(size)
-                     ? static_cast<Byte*>(heapAlloc(nullptr, static_cast<size_t>(size)))
+                     ? static_cast<Byte*>(ISzAlloc_Alloc(&kSdkHeapAlloc, static_cast<size_t>(size)))
                      : nullptr),
           m_valid(m_data || size == 0) {}
-    ~HeapBuffer() { heapFree(nullptr, m_data); }
+    ~HeapBuffer() { ISzAlloc_Free(&kSdkHeapAlloc, m_data); }
     HeapBuffer(const HeapBuffer&) = delete;
     HeapBuffer& operator=(const HeapBuffer&) = delete;
     bool valid() const { return m_valid; }
@@ -52,8 +45,8 @@ SRes decodeWhole(const Byte* props, unsigned propsSize, const Byte* packed, UInt
     SizeT outSize = static_cast<SizeT>(size);
     SizeT inSize = static_cast<SizeT>(packedSize);
     ELzmaStatus status;
-    SRes result =
-        LzmaDecode(out, &outSize, packed, &inSize, props, propsSize, LZMA_FINISH_END, &status, &kHeapAlloc);
+    SRes result = LzmaDecode(out, &outSize, packed, &inSize, props, propsSize, LZMA_FINISH_END, &status,
+                             &kSdkHeapAlloc);
     if (result == SZ_OK &&
         (outSize != size || inSize != packedSize ||
          (status != LZMA_STATUS_FINISHED_WITH_MARK && status != LZMA_STATUS_MAYBE_FINISHED_WITHOUT_MARK)))

@@ -1,5 +1,7 @@
 #include "setup/ExtractArchive.h"
 
+#include "setup/SdkAllocator.h"
+
 #include "base/LogFile.h"
 #include "setup/BlockDecoder.h"
 #include "setup/CMemoryInStream.h"
@@ -13,16 +15,6 @@
 
 namespace {
 
-// The SDK allocates from the ordinary process heap; a zero-size request gets none.
-void* heapAlloc(ISzAllocPtr, size_t size) {
-    return size ? HeapAlloc(GetProcessHeap(), 0, size) : nullptr;
-}
-void heapFree(ISzAllocPtr, void* address) {
-    if (address)
-        HeapFree(GetProcessHeap(), 0, address);
-}
-const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
-
 // The failure code of an entry that could not be written or of a stop request.
 constexpr SRes kOutputFailed = SZ_ERROR_FAIL;
 
@@ -33,7 +25,7 @@ constexpr size_t kLookBufferSize = 1 << 14;
 class ArchiveDatabase {
 public:
     ArchiveDatabase() { SzArEx_Init(&db); }
-    ~ArchiveDatabase() { SzArEx_Free(&db, &kHeapAlloc); }
+    ~ArchiveDatabase() { SzArEx_Free(&db, &kSdkHeapAlloc); }
     ArchiveDatabase(const ArchiveDatabase&) = delete;
     ArchiveDatabase& operator=(const ArchiveDatabase&) = delete;
     CSzArEx db;
@@ -42,7 +34,7 @@ public:
 class HeapBlock {
 public:
     HeapBlock() = default;
-    ~HeapBlock() { heapFree(nullptr, data); }
+    ~HeapBlock() { ISzAlloc_Free(&kSdkHeapAlloc, data); }
     HeapBlock(const HeapBlock&) = delete;
     HeapBlock& operator=(const HeapBlock&) = delete;
     Byte* data = nullptr;
@@ -153,7 +145,7 @@ bool extractArchive(const void* archive, size_t archiveSize, IDecompressOutput& 
                     IDecompressCancel* cancel) {
     CMemoryInStream memory(archive, archiveSize);
     HeapBlock lookBuffer;
-    lookBuffer.data = static_cast<Byte*>(heapAlloc(nullptr, kLookBufferSize));
+    lookBuffer.data = static_cast<Byte*>(ISzAlloc_Alloc(&kSdkHeapAlloc, kLookBufferSize));
     if (!lookBuffer.data) {
         quor::logMessage(L"extractArchive, no memory for the look buffer.");
         return false;
@@ -169,7 +161,7 @@ bool extractArchive(const void* archive, size_t archiveSize, IDecompressOutput& 
     ArchiveDatabase archiveDb;
     CSzArEx& db = archiveDb.db;
 
-    SRes result = SzArEx_Open(&db, &lookStream.vt, &kHeapAlloc, &kHeapAlloc);
+    SRes result = SzArEx_Open(&db, &lookStream.vt, &kSdkHeapAlloc, &kSdkHeapAlloc);
     if (result != SZ_OK) {
         quor::logMessage(L"extractArchive, SzArEx_Open fail, error is %d.", static_cast<int>(result));
         return false;
@@ -178,7 +170,7 @@ bool extractArchive(const void* archive, size_t archiveSize, IDecompressOutput& 
     // Blocks are decoded ahead on other threads while this one writes entries in order.
     BlockDecoder decoder(db, archive, archiveSize, decodingThreadCount());
     HeapBlock scratch;
-    scratch.data = static_cast<Byte*>(heapAlloc(nullptr, BlockDecoder::kPiece));
+    scratch.data = static_cast<Byte*>(ISzAlloc_Alloc(&kSdkHeapAlloc, BlockDecoder::kPiece));
     if (!scratch.data) {
         quor::logMessage(L"extractArchive, no memory for the entry buffer.");
         return false;
@@ -191,8 +183,8 @@ bool extractArchive(const void* archive, size_t archiveSize, IDecompressOutput& 
             break;
         size_t length = SzArEx_GetFileNameUtf16(&db, i, nullptr);
         if (length > namesCapacity) {
-            heapFree(nullptr, names.data);
-            names.data = static_cast<Byte*>(heapAlloc(nullptr, length * sizeof(UInt16)));
+            ISzAlloc_Free(&kSdkHeapAlloc, names.data);
+            names.data = static_cast<Byte*>(ISzAlloc_Alloc(&kSdkHeapAlloc, length * sizeof(UInt16)));
             namesCapacity = names.data ? length : 0;
             if (!names.data) {
                 result = SZ_ERROR_MEM;

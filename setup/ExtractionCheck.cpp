@@ -1,5 +1,7 @@
 #include "setup/ExtractionCheck.h"
 
+#include "setup/SdkAllocator.h"
+
 #include "base/LogFile.h"
 #include "setup/BlockDecoder.h"
 #include "setup/CDiskOutputer.h"
@@ -15,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-void* heapAlloc(ISzAllocPtr, size_t size) {
-    return size ? HeapAlloc(GetProcessHeap(), 0, size) : nullptr;
-}
-void heapFree(ISzAllocPtr, void* address) {
-    if (address)
-        HeapFree(GetProcessHeap(), 0, address);
-}
-const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
 
 constexpr size_t kLookBufferSize = 1 << 14;
 
@@ -46,10 +39,10 @@ bool listArchive(const void* archive, size_t archiveSize, std::vector<ArchiveEnt
     CrcGenerateTable();
     CSzArEx db;
     SzArEx_Init(&db);
-    SRes result = SzArEx_Open(&db, &lookStream.vt, &kHeapAlloc, &kHeapAlloc);
+    SRes result = SzArEx_Open(&db, &lookStream.vt, &kSdkHeapAlloc, &kSdkHeapAlloc);
     if (result != SZ_OK) {
         quor::logMessage(L"checkBeforeExtraction, SzArEx_Open fail, error is %d.", static_cast<int>(result));
-        SzArEx_Free(&db, &kHeapAlloc);
+        SzArEx_Free(&db, &kSdkHeapAlloc);
         return false;
     }
     std::vector<UInt16> name;
@@ -61,7 +54,7 @@ bool listArchive(const void* archive, size_t archiveSize, std::vector<ArchiveEnt
         entries->push_back({reinterpret_cast<const wchar_t*>(name.data()), isDirectory,
                             isDirectory ? 0 : SzArEx_GetFileSize(&db, i)});
     }
-    SzArEx_Free(&db, &kHeapAlloc);
+    SzArEx_Free(&db, &kSdkHeapAlloc);
     return true;
 }
 

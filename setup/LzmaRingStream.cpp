@@ -1,17 +1,10 @@
 #include "setup/LzmaRingStream.h"
 
+#include "setup/SdkAllocator.h"
+
 #include <windows.h>
 
 namespace {
-
-void* heapAlloc(ISzAllocPtr, size_t size) {
-    return size ? HeapAlloc(GetProcessHeap(), 0, size) : nullptr;
-}
-void heapFree(ISzAllocPtr, void* address) {
-    if (address)
-        HeapFree(GetProcessHeap(), 0, address);
-}
-const ISzAlloc kHeapAlloc = {heapAlloc, heapFree};
 
 // Packed bytes per step: about a megabyte of output, or the room the caller gives.
 constexpr UInt64 kStep = 1 << 16;
@@ -19,12 +12,12 @@ constexpr UInt64 kStep = 1 << 16;
 } // namespace
 
 LzmaRingStream::~LzmaRingStream() {
-    LzmaDec_FreeProbs(&m_state, &kHeapAlloc);
+    LzmaDec_FreeProbs(&m_state, &kSdkHeapAlloc);
 }
 
 SRes LzmaRingStream::open(const Byte* props, unsigned propsSize, const Byte* packed, UInt64 packedSize,
                           UInt64 size, Byte* ring, size_t capacity) {
-    SRes result = LzmaDec_AllocateProbs(&m_state, props, propsSize, &kHeapAlloc);
+    SRes result = LzmaDec_AllocateProbs(&m_state, props, propsSize, &kSdkHeapAlloc);
     if (result != SZ_OK)
         return result;
     // The decoder reaches back up to its dictionary's size into the ring.
