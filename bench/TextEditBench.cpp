@@ -1,6 +1,7 @@
 // Cost of the edit's work per user action at the installer's path length:
 // a typed character (insert, caret follow-up, scrolling), a hit test of a
 // click, and one paint of the edit text, for Latin and Chinese text.
+#include "tests/support/PresentFont.h"
 #include "ui/core/ZuApplication.h"
 #include "ui/paint/ZuPainter.h"
 #include "ui/scene/ZuGraphicsScene.h"
@@ -26,17 +27,6 @@ double nowUs() {
     return 1e6 * static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-std::wstring family() {
-    for (const wchar_t* name :
-         {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"SimSun", L"Tahoma", L"Arial"}) {
-        ZuFont font;
-        font.family = name;
-        if (ZuDefaultFont::isFontFamilyAvailable(font))
-            return name;
-    }
-    return L"";
-}
-
 void row(const char* label, wchar_t unit, int count) {
     ZuGraphicsScene scene;
     scene.setFlag(ZuGraphicsScene::OwnsTopLevelItems, true);
@@ -46,7 +36,7 @@ void row(const char* label, wchar_t unit, int count) {
     auto* edit = new ZuLineEdit(nullptr, &scene);
     edit->resize(380, 23);
     ZuFont font = ZuDefaultFont::defaultFont();
-    font.family = family();
+    font.family = presentFamily();
     edit->document()->charFormat()->setFont(font);
     edit->setFocus();
 

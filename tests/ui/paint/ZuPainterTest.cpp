@@ -1,5 +1,6 @@
 #include "ui/paint/ZuPainter.h"
 #include "artwork/ArtworkTables.h"
+#include "tests/support/PresentFont.h"
 #include "ui/core/ZuApplication.h"
 #include "ui/resource/ZuResourceLib.h"
 
@@ -316,17 +317,6 @@ TEST_F(PainterTest, PainterWithoutGraphicsDrawsNothing) {
 }
 
 // ---- text ----
-
-std::wstring presentFamily() {
-    for (const wchar_t* name :
-         {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"SimSun", L"Tahoma", L"Arial"}) {
-        ZuFont font;
-        font.family = name;
-        if (ZuDefaultFont::isFontFamilyAvailable(font))
-            return name;
-    }
-    return {};
-}
 
 TEST_F(PainterTest, OpaqueTextArrivesWithAlpha254AndTranslucentTextKeepsItsAlpha) {
     std::wstring family = presentFamily();

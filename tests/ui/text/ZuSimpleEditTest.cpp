@@ -1,6 +1,6 @@
 #include "ui/text/ZuSimpleEdit.h"
 #include "EditDriver.h"
-#include "TextFonts.h"
+#include "tests/support/PresentFont.h"
 #include "ui/core/ZuApplication.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/core/ZuSignalReceiver.h"

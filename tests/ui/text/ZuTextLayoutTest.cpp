@@ -1,4 +1,4 @@
-#include "TextFonts.h"
+#include "tests/support/PresentFont.h"
 #include "ui/core/ZuApplication.h"
 #include "ui/paint/ZuPainter.h"
 #include "ui/text/ZuCharFormat.h"

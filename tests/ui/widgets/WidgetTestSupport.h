@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artwork/ArtworkTables.h"
+#include "tests/support/PresentFont.h"
 #include "ui/core/ZuApplication.h"
 #include "ui/core/ZuDefaultFont.h"
 #include "ui/paint/ZuPaintSurface.h"
@@ -24,18 +25,6 @@ constexpr uint32_t kDisabledArgb = 0xFF646464u;
 inline std::wstring statePicture(const char* state) {
     std::string narrow = std::string("dll:///test/state_") + state + ".png";
     return std::wstring(narrow.begin(), narrow.end());
-}
-
-// A font family this machine has (text measures as nothing without one).
-inline std::wstring presentFamily() {
-    for (const wchar_t* name :
-         {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"SimSun", L"Tahoma", L"Arial"}) {
-        ZuFont font;
-        font.family = name;
-        if (ZuDefaultFont::isFontFamilyAvailable(font))
-            return name;
-    }
-    return {};
 }
 
 // GDI+, the test pictures, and a scene of 100 by 100 pixels in a view that
