@@ -5,114 +5,11 @@ prefix's drive C, registry entries and shortcuts through uninstall_gui_helper.""
 
 import os
 import shutil
-import subprocess
 
 import quorgui
 from quorgui import (ROLE_PROGRESSBAR, ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_UNAVAILABLE,
                      GuiTestCase)
-
-INSTALL_ROOT = "QuorGui"  # under drive C of the prefix
-TITLE = "Quor8 卸载"
-RUNNING_LINE = "QuorRunningChecker::run, Quor is running from"
-
-
-class QuietApp:
-    """A program started without pipes. The installer leaves the product's assistant
-    running, and programs started by the uninstaller outlive it: handles they inherit
-    would keep an output pipe open after the program itself has ended."""
-
-    def __init__(self, session, path, args=(), cwd=None):
-        self.name = os.path.basename(path)
-        self.process = subprocess.Popen([session.env["WINELOADER"], path, *args], env=session.env, cwd=cwd,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.pid = self.process.pid
-
-    def running(self):
-        return self.process.poll() is None
-
-    def wait_exit(self, timeout=10.0):
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired as error:
-            raise AssertionError(f"{self.name} did not end within {timeout:g} s") from error
-
-    def kill(self):
-        if self.running():
-            self.process.kill()
-        self.process.wait()
-
-
-class Installation:
-    """A silent installation in C:\\QuorGui\\NAME, with a user's file beside it."""
-
-    def __init__(self, session, name):
-        self.session = session
-        self.apps = []
-        self.drive_c = os.path.join(session.env["WINEPREFIX"], "drive_c")
-        self.root = os.path.join(self.drive_c, INSTALL_ROOT)
-        self.linux = os.path.join(self.root, name)
-        self.windows = f"C:\\{INSTALL_ROOT}\\{name}"
-        shutil.rmtree(self.linux, ignore_errors=True)
-        os.makedirs(self.root, exist_ok=True)
-        setup = QuietApp(session, session.program("QuorSetup"), ["-silence", self.windows])
-        code = setup.wait_exit(180)
-        assert code == 0, f"the silent installation ended with {code}"
-        assert os.path.isfile(self.file("Uninstall.exe")), "the installation brought its uninstaller"
-        self.user_file = os.path.join(self.root, f"notes beside {name}.txt")
-        with open(self.user_file, "w") as out:
-            out.write("mine")
-        entries = self.entries()
-        self.data_dir = self.linux_path(entries["data-dir"])
-        # What the product keeps of this installation: the installer's data files.
-        self.kept = [os.path.join(self.data_dir, n) for n in ("lang.config", "ReleaseNotes.txt")]
-        for path in self.kept:
-            assert os.path.isfile(path), path
-        self.log = os.path.join(os.path.dirname(self.data_dir), "unistV2.log")
-
-    def file(self, relative):
-        return os.path.join(self.linux, *relative.split("\\"))
-
-    def linux_path(self, windows_path):
-        assert windows_path[:3].upper() == "C:\\", windows_path
-        return os.path.join(self.drive_c, *[p for p in windows_path[3:].split("\\") if p])
-
-    def helper(self, *args):
-        done = subprocess.run([self.session.env["WINELOADER"], self.session.program("uninstall_gui_helper"), *args],
-                              env=self.session.env, capture_output=True, timeout=60)
-        lines = done.stdout.decode("utf-8", errors="replace").splitlines()
-        assert done.returncode == 0, lines
-        return lines
-
-    def entries(self):
-        """{name: value}; links as "link PATH": value."""
-        facts = {}
-        for line in self.helper("entries", self.windows):
-            name, _, value = line.partition(" ")
-            if name == "link":
-                flag, _, path = value.partition(" ")
-                facts["link " + path] = flag
-            else:
-                facts[name] = value
-        return facts
-
-    def log_text(self):
-        try:
-            with open(self.log, "rb") as f:
-                return f.read().decode("utf-16", errors="replace")
-        except FileNotFoundError:
-            return ""
-
-    def start(self, relative):
-        app = QuietApp(self.session, self.file(relative), cwd=self.linux)
-        self.apps.append(app)
-        return app
-
-    def start_uninstaller(self):
-        return self.start("Uninstall.exe")
-
-    def start_product(self):
-        return self.start("Quor.exe")
+from uninstall_session import RUNNING_LINE, TITLE, Installation
 
 
 class UninstallWindowsTest(GuiTestCase):
@@ -147,31 +44,25 @@ class UninstallWindowsTest(GuiTestCase):
         for path in installation.kept:
             self.assertTrue(os.path.isfile(path), f"the product data the uninstaller keeps: {path}")
 
-    def run_progress_window_to_its_end(self, installation, screenshot=None):
-        """The relaunched copy (a new process): its progress window, then its end."""
-        window = self.session.find("UninstMainWindow", role=ROLE_WINDOW, window=TITLE, timeout=30)
-        sure = self.button("sureButton")
+    def run_progress_window_to_its_end(self):
+        """The relaunched copy (a new process): its progress window to its end, closed by OK."""
+        self.session.find("UninstMainWindow", role=ROLE_WINDOW, window=TITLE, timeout=30)
+        sure = self.session.find("sureButton", role=ROLE_PUSHBUTTON, window=TITLE)
         self.session.wait_until(lambda: not sure.has_state(STATE_INVISIBLE), 60,
                                 "the end of the deletion: the OK button shown")
-        bar = self.session.find("progressBar", role=ROLE_PROGRESSBAR)
+        bar = self.session.find("progressBar", role=ROLE_PROGRESSBAR, window=TITLE)
         self.assertTrue(bar.has_state(STATE_INVISIBLE), "the bar is hidden at the end")
         self.assertEqual(bar.value, "100", "the bar is full at the end")
         self.assertFalse(sure.has_state(STATE_UNAVAILABLE))
-        if screenshot:
-            x, y, w, h = sure.rect
-            self.session.wait_screen(lambda shot: shot.pixel(x + w // 2, y + 3) != shot.pixel(x - 5, y + 3),
-                                     message="the OK button painted")
-            self.session.screenshot(self.session.screenshot_path(screenshot))
         self.session.click(sure)
         self.session.wait_gone("UninstMainWindow", role=ROLE_WINDOW, timeout=30)
-        return window
 
     def test_confirm_relaunches_deletes_everything_of_the_installation_and_ends(self):
         installation = self.install("Confirm")
         self.expect_installed(installation)
         # An installation tool that stays up until it is closed holds the deletion at its
         # start, so the progress window is seen while it works.
-        shutil.copyfile(installation.file("Quor.exe"), installation.file("8.17.0.0\\installstat.exe"))
+        installation.hold_deletion()
         uninstaller = installation.start_uninstaller()
         self.prompt(uninstaller)
         ok = self.button("okButton", app=uninstaller)
@@ -191,8 +82,7 @@ class UninstallWindowsTest(GuiTestCase):
         # A click on the disabled close button changes nothing.
         self.session.click(close)
         self.assertTrue(window.child_count > 0)
-        self.session.wait_until(lambda: installation.helper("close-product") != ["closed 0"], 10,
-                                "the held-up tool closed")
+        self.assertEqual(installation.close_product(), 1, "the held-up tool closed")
 
         self.session.wait_until(lambda: not sure.has_state(STATE_INVISIBLE), 60,
                                 "the end of the deletion: the OK button shown")
@@ -251,11 +141,11 @@ class UninstallWindowsTest(GuiTestCase):
                                 "the check to find the product again")
         retry = self.session.find("okButton", role=ROLE_PUSHBUTTON, app=uninstaller, timeout=30,
                                   where=lambda e: e.get("value") == "重试")
-        self.assertEqual(installation.helper("close-product"), ["closed 1"])
+        self.assertEqual(installation.close_product(), 1)
         self.assertEqual(product.wait_exit(10), 0, "the user closed the product")
         self.session.click(retry)
         self.assertEqual(uninstaller.wait_exit(30), 0)
-        self.run_progress_window_to_its_end(installation)
+        self.run_progress_window_to_its_end()
         self.expect_uninstalled(installation)
 
 
