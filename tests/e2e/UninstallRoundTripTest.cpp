@@ -10,6 +10,7 @@
 #include "tests/support/Registry.h"
 #include "tests/support/ShellLink.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UninstallerRun.h"
 #include "uninstall/UninstallMode.h"
 
 #include <windows.h>
@@ -290,8 +291,9 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     ASSERT_TRUE(writeShellLink(pinned, install + L"Quor.exe", quor::productDataDir()));
 
     // Started as the interactive path starts its copy.
-    ProcessResult run =
-        runWithCommandLine(testBinDirectory() + L"Uninstall.exe", relaunchParameters(false, install), 60000);
+    ProcessResult run = runUninstallerClosingItsWindow(
+        testBinDirectory() + L"Uninstall.exe", relaunchParameters(false, install), CloseWhen::CleanFinished,
+        dataDir() + L"setup\\unistV2.log");
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     expectProductGoneAndTheRestKept();

@@ -5,8 +5,8 @@
 //   close-product   closes the product's windows as the user would (WM_CLOSE)
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
-#include "tests/support/ProductEntries.h"
 #include "tests/support/Process.h"
+#include "tests/support/ProductEntries.h"
 
 #include <windows.h>
 
@@ -36,10 +36,11 @@ void entries(std::wstring install) {
         install += L'\\';
     say(std::wstring(L"product-key ") + flag(userKeyExists(product::kProductKey)));
     say(std::wstring(L"uninstall-key ") + flag(userKeyExists(productUninstallKey().c_str())));
-    say(std::wstring(L"assistant-run-value ") + flag(userValueExists(product::kRunKey, product::kAssistantRunValue)));
+    say(std::wstring(L"assistant-run-value ") +
+        flag(userValueExists(product::kRunKey, product::kAssistantRunValue)));
     for (const std::wstring& link : productInstallerLinks())
-        say(std::wstring(L"link ") + flag(GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) + L" " +
-            link);
+        say(std::wstring(L"link ") + flag(GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) +
+            L" " + link);
     say(std::wstring(L"maker-folder ") +
         flag(GetFileAttributesW(productMakerFolder().c_str()) != INVALID_FILE_ATTRIBUTES));
     say(L"data-dir " + quor::setupDataDir(install));
