@@ -100,16 +100,19 @@ class UninstallWindowsTest(GuiTestCase):
                      "QuorUninstallCore::removeShortcuts.", "Clean finish, stop timer."):
             self.assertIn(line, log)
 
-    def test_cancel_in_the_confirmation_window_deletes_nothing(self):
+    def test_cancel_or_close_in_the_confirmation_window_deletes_nothing(self):
         installation = self.install("Cancel")
-        uninstaller = installation.start_uninstaller()
-        self.prompt(uninstaller)
-        self.session.click(self.button("cancelButton", app=uninstaller))
-        self.assertEqual(uninstaller.wait_exit(30), 0)
-        self.assertNotIn("para is", installation.log_text(), "no copy was started")
-        self.assertEqual(self.session.find_all("UninstMainWindow"), [])
-        self.expect_installed(installation)
-        self.assertEqual(installation.entries()["running"], "1", "the assistant the installation started runs on")
+        for button in ("cancelButton", "closeButton"):
+            with self.subTest(button):
+                uninstaller = installation.start_uninstaller()
+                self.prompt(uninstaller)
+                self.session.click(self.button(button, app=uninstaller))
+                self.assertEqual(uninstaller.wait_exit(30), 0)
+                self.assertNotIn("para is", installation.log_text(), "no copy was started")
+                self.assertEqual(self.session.find_all("UninstMainWindow"), [])
+                self.expect_installed(installation)
+                self.assertEqual(installation.entries()["running"], "1",
+                                 "the assistant the installation started runs on")
 
     def test_running_product_is_asked_for_then_cancel_leaves_everything(self):
         installation = self.install("RunningCancel")
