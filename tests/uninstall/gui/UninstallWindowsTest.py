@@ -70,7 +70,7 @@ class UninstallWindowsTest(GuiTestCase):
         self.session.click(ok)
         self.assertEqual(uninstaller.wait_exit(30), 0, "the first instance ends once the copy is started")
 
-        window = self.session.find("UninstMainWindow", role=ROLE_WINDOW, window=TITLE, timeout=30)
+        self.session.find("UninstMainWindow", role=ROLE_WINDOW, window=TITLE, timeout=30)
         bar = self.session.find("progressBar", role=ROLE_PROGRESSBAR, window=TITLE)
         close = self.session.find("closeButton", role=ROLE_PUSHBUTTON, window=TITLE)
         sure = self.session.find("sureButton", role=ROLE_PUSHBUTTON, window=TITLE)
@@ -79,10 +79,10 @@ class UninstallWindowsTest(GuiTestCase):
         self.assertFalse(bar.has_state(STATE_INVISIBLE))
         first = int(bar.value)
         self.session.wait_until(lambda: int(bar.value) > first, 10, "the bar moving on")
-        # A click on the disabled close button changes nothing.
+        # A click on the disabled close button changes nothing: the same window goes on
+        # to its end below (a closed one would be gone).
         self.session.click(close)
-        self.assertTrue(window.child_count > 0)
-        self.assertEqual(installation.close_product(), 1, "the held-up tool closed")
+        self.assertEqual(installation.close_product(), 1, "the held-up tool closed, not timed out")
 
         self.session.wait_until(lambda: not sure.has_state(STATE_INVISIBLE), 60,
                                 "the end of the deletion: the OK button shown")
@@ -99,6 +99,7 @@ class UninstallWindowsTest(GuiTestCase):
                      "QuorFileCleaner::_startQuorRun", "End delete files.", "QuorUninstallCore::removeRegistry.",
                      "QuorUninstallCore::removeShortcuts.", "Clean finish, stop timer."):
             self.assertIn(line, log)
+        self.assertNotIn("runExeFile, WaitForSingleObject timeout.", log)
 
     def test_cancel_or_close_in_the_confirmation_window_deletes_nothing(self):
         installation = self.install("Cancel")
