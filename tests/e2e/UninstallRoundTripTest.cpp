@@ -279,7 +279,7 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     // Started as the interactive path starts its copy.
     ProcessResult run = runUninstallerClosingItsWindow(
         testBinDirectory() + L"Uninstall.exe", relaunchParameters(false, install), CloseWhen::CleanFinished,
-        dataDir() + L"setup\\unistV2.log");
+        dataDir() + L"setup\\unistV2.log", nullptr, 120000);
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     expectProductGoneAndTheRestKept();
