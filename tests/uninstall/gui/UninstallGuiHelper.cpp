@@ -3,6 +3,8 @@
 //   entries DIR     the installation's registry entries and shortcuts (1 present, 0 gone),
 //                   its data directory, and whether a process runs from DIR
 //   close-product   closes the product's windows as the user would (WM_CLOSE)
+//   iconic PID      whether that process's visible top-level windows are minimised
+//   restore PID     restores them (the system's Restore command, as a taskbar click gives)
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
 #include "tests/support/Process.h"
@@ -55,6 +57,27 @@ BOOL CALLBACK closeProductWindow(HWND window, LPARAM count) {
     return TRUE;
 }
 
+struct ProcessWindows {
+    DWORD processId;
+    bool restore;
+    int visible = 0, iconic = 0;
+};
+
+BOOL CALLBACK visitProcessWindow(HWND window, LPARAM context) {
+    auto* windows = reinterpret_cast<ProcessWindows*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != windows->processId || !IsWindowVisible(window))
+        return TRUE;
+    ++windows->visible;
+    if (IsIconic(window)) {
+        ++windows->iconic;
+        if (windows->restore)
+            PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+    return TRUE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -69,6 +92,12 @@ int wmain(int argc, wchar_t** argv) {
         say(L"closed " + std::to_wstring(count));
         return 0;
     }
-    say(L"usage: uninstall_gui_helper entries DIR | close-product");
+    if ((command == L"iconic" || command == L"restore") && argc > 2) {
+        ProcessWindows windows{static_cast<DWORD>(_wtoi(argv[2])), command == L"restore"};
+        EnumWindows(visitProcessWindow, reinterpret_cast<LPARAM>(&windows));
+        say(L"visible " + std::to_wstring(windows.visible) + L" iconic " + std::to_wstring(windows.iconic));
+        return 0;
+    }
+    say(L"usage: uninstall_gui_helper entries DIR | close-product | iconic PID | restore PID");
     return 2;
 }

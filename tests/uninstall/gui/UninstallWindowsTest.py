@@ -124,6 +124,16 @@ class UninstallWindowsTest(GuiTestCase):
         retry = self.session.find("okButton", role=ROLE_PUSHBUTTON, app=uninstaller, timeout=30,
                                   where=lambda e: e.get("value") == "重试")
         self.assertEqual(retry.value, "重试", "the prompt asks to close the product and retry")
+        # Minimised and restored, the prompt shows the same page.
+        pid = str(self.session.windows(app=uninstaller)[0]["pid"])
+        self.session.click(self.button("minimumButton", app=uninstaller))
+        self.session.wait_until(lambda: installation.helper("iconic", pid) == ["visible 1 iconic 1"], 10,
+                                "the prompt minimised")
+        installation.helper("restore", pid)
+        self.session.wait_until(lambda: installation.helper("iconic", pid) == ["visible 1 iconic 0"], 10,
+                                "the prompt restored")
+        retry = self.session.find("okButton", role=ROLE_PUSHBUTTON, app=uninstaller, timeout=30)
+        self.assertEqual(retry.value, "重试")
         self.session.click(self.button("cancelButton", app=uninstaller))
         self.assertEqual(uninstaller.wait_exit(30), 0)
         self.assertTrue(product.running(), "the product was not touched")
