@@ -9,8 +9,9 @@ class QuorMainWindow;
 class QuorPromptWindow;
 class QuorUninstallControlInterface;
 
-// Turns the workers' reports into window messages posted to the uninstaller's
-// prompt and progress windows. May be called from any thread.
+// Creates and owns the uninstaller's prompt and progress windows (on the UI
+// thread) and turns the workers' reports into window messages posted to them
+// (from any thread).
 class QuorUninstallUI {
 public:
     QuorUninstallUI() = default;
