@@ -364,7 +364,12 @@ def title(w, h, name):
 
 
 def cancel(w, h, name):
-    return outline_button(w, h, name)
+    """The secondary button of the prompts: a slate face under white text."""
+    s = state_of(name)
+    face = {"hover": (150, 160, 174), "down": (104, 114, 128), "disable": (200, 204, 210)}.get(s, (128, 138, 152))
+    img, d = canvas(w, h)
+    rounded(d, (0, 0, w - 1, h - 1), 4, fill=rgba(face))
+    return img
 
 
 def browser(w, h, name):

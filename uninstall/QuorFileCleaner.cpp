@@ -174,7 +174,11 @@ void QuorFileCleaner::execute() {
         SetCurrentDirectoryW(ownFolder.substr(0, cut).c_str());
 
     if (m_path.empty()) {
+        // Still reported: the progress window waits for the end to let the user close it.
         quor::logMessage(L"Exception case.");
+        m_refused = true;
+        if (m_listener)
+            m_listener->onCleanFinish();
         return;
     }
     std::wstring installation;

@@ -1,7 +1,14 @@
 #include "uninstall/QuorUninstallUI.h"
 
 #include "base/LogFile.h"
+#include "uninstall/QuorMainWindow.h"
+#include "uninstall/QuorPromptWindow.h"
 #include "uninstall/QuorUninstallMessages.h"
+
+QuorUninstallUI::~QuorUninstallUI() {
+    delete m_prompt;
+    delete m_main;
+}
 
 bool QuorUninstallUI::post(HWND window, const wchar_t* operation, UINT message, LPARAM lParam) {
     if (!window) {
@@ -18,7 +25,16 @@ bool QuorUninstallUI::post(HWND window, const wchar_t* operation, UINT message, 
 }
 
 void QuorUninstallUI::showPromptWindow() {
-    quor::logMessage(L"QuorUninstallUI::showPromptWindow, the prompt window is not available.");
+    if (!m_prompt)
+        m_prompt = new QuorPromptWindow();
+    if (!m_prompt) {
+        quor::logMessage(L"QuorUninstallUI::showPromptWindow, no memory for the window.");
+        return;
+    }
+    m_prompt->setControl(m_control);
+    if (!m_prompt->showWindow(SW_SHOW))
+        quor::logMessage(L"QuorUninstallUI::showPromptWindow, the window cannot be shown.");
+    m_promptHandle = m_prompt->nativeHandle();
 }
 
 void QuorUninstallUI::onShowRunning() {
@@ -30,7 +46,15 @@ void QuorUninstallUI::onClosePrompt() {
 }
 
 void QuorUninstallUI::showMainWindow() {
-    quor::logMessage(L"QuorUninstallUI::showMainWindow, the progress window is not available.");
+    if (!m_main)
+        m_main = new QuorMainWindow();
+    if (!m_main) {
+        quor::logMessage(L"QuorUninstallUI::showMainWindow, no memory for the window.");
+        return;
+    }
+    if (!m_main->showWindow(SW_SHOW))
+        quor::logMessage(L"QuorUninstallUI::showMainWindow, the window cannot be shown.");
+    m_mainHandle = m_main->nativeHandle();
 }
 
 void QuorUninstallUI::onProgress(const std::wstring&, unsigned int step, unsigned int total) {

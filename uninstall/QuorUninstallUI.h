@@ -2,16 +2,21 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
+class QuorMainWindow;
+class QuorPromptWindow;
 class QuorUninstallControlInterface;
 
-// Turns the workers' reports into window messages posted to the uninstaller's
-// prompt and progress windows. May be called from any thread.
+// Creates and owns the uninstaller's prompt and progress windows (on the UI
+// thread) and turns the workers' reports into window messages posted to them
+// (from any thread).
 class QuorUninstallUI {
 public:
     QuorUninstallUI() = default;
-    virtual ~QuorUninstallUI() = default;
+    // Deletes whichever window exists.
+    virtual ~QuorUninstallUI();
     QuorUninstallUI(const QuorUninstallUI&) = delete;
     QuorUninstallUI& operator=(const QuorUninstallUI&) = delete;
 
@@ -26,13 +31,18 @@ public:
     QuorUninstallControlInterface* control() const { return m_control; }
 
 protected:
-    // Native handles of the two windows; none until the windows exist.
-    virtual HWND promptWindowHandle() const { return nullptr; }
-    virtual HWND mainWindowHandle() const { return nullptr; }
+    // Native handles of the two windows; none until the windows are shown.
+    virtual HWND promptWindowHandle() const { return m_promptHandle.load(); }
+    virtual HWND mainWindowHandle() const { return m_mainHandle.load(); }
 
 private:
     // False (and logged) when there is no window to post to.
     bool post(HWND window, const wchar_t* operation, UINT message, LPARAM lParam);
 
     QuorUninstallControlInterface* m_control = nullptr;
+    QuorPromptWindow* m_prompt = nullptr;
+    QuorMainWindow* m_main = nullptr;
+    // Read by the workers: the handles as they were when the windows were shown.
+    std::atomic<HWND> m_promptHandle{nullptr};
+    std::atomic<HWND> m_mainHandle{nullptr};
 };

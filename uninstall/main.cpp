@@ -13,7 +13,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     int exitCode = 0;
     {
         ZuApplication application;
-        zuPreferDefaultFontFamily(L"Microsoft YaHei", 12);
+        if (!zuPreferDefaultFontFamily(L"Microsoft YaHei", 12))
+            zuFallBackToGenericDefaultFamily();
         QuorUninstallControl control;
         control.uninstall(GetCommandLineW());
         exitCode = application.exec();

@@ -7,9 +7,11 @@
 #include "base/ProductShortcuts.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
+#include "tests/support/ProductEntries.h"
 #include "tests/support/Registry.h"
 #include "tests/support/ShellLink.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UninstallerRun.h"
 #include "uninstall/UninstallMode.h"
 
 #include <windows.h>
@@ -26,20 +28,10 @@ namespace {
 
 namespace product = quor::product;
 
-const std::wstring kUninstallKey = std::wstring(product::kUninstallRoot) + L"\\" + product::kUninstallEntry;
+const std::wstring kUninstallKey = productUninstallKey();
 // Neighbours of the product's entries that belong to someone else.
 const wchar_t* kOtherRunValue = L"QuorRoundTripNeighbour";
 const wchar_t* kOtherLinkName = L"QuorRoundTripNeighbour.lnk";
-
-std::wstring shellFolder(int csidl) {
-    wchar_t path[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
-
-std::wstring linkIn(const std::wstring& folder, const wchar_t* name) {
-    return folder + L"\\" + name + L".lnk";
-}
 
 std::wstring dataDir() {
     return quor::roamingAppDataFolder() + L"\\belvane\\quor\\";
@@ -119,10 +111,10 @@ template <typename F> bool waitFor(F condition, DWORD ms) {
 class RoundTrip : public testing::Test {
 protected:
     void SetUp() override {
-        desktop = shellFolder(CSIDL_DESKTOPDIRECTORY);
-        makerFolder = shellFolder(CSIDL_PROGRAMS) + L"\\" + product::kMakerFolder;
-        startMenu = shellFolder(CSIDL_STARTMENU);
-        favourite = shellFolder(CSIDL_FAVORITES) + L"\\" + product::kFavouriteFile;
+        desktop = productShellFolder(CSIDL_DESKTOPDIRECTORY);
+        makerFolder = productMakerFolder();
+        startMenu = productShellFolder(CSIDL_STARTMENU);
+        favourite = productShellFolder(CSIDL_FAVORITES) + L"\\" + product::kFavouriteFile;
         taskBar = quor::roamingAppDataFolder() +
                   L"\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar";
         cleanUp();
@@ -172,22 +164,16 @@ protected:
         for (const wchar_t* name :
              {product::kProductLinkName, product::kLobbyLinkName, product::kGlimmerLinkName,
               product::kFenloLinkName, product::kGameBoxLinkName, product::kObsoleteLinkName})
-            DeleteFileW(linkIn(desktop, name).c_str());
+            DeleteFileW(productLinkIn(desktop, name).c_str());
         DeleteFileW((desktop + L"\\" + kOtherLinkName).c_str());
-        DeleteFileW(linkIn(startMenu, product::kProductLinkName).c_str());
+        DeleteFileW(productLinkIn(startMenu, product::kProductLinkName).c_str());
         DeleteFileW(favourite.c_str());
         TempDir::removeTree(makerFolder);
         TempDir::removeTree(taskBar);
     }
 
     // The links the installation made (the first three lead to the product).
-    std::vector<std::wstring> installerLinks() const {
-        return {
-            linkIn(desktop, product::kProductLinkName),   linkIn(makerFolder, product::kProductLinkName),
-            linkIn(startMenu, product::kProductLinkName), linkIn(makerFolder, product::kUninstallLinkName),
-            linkIn(desktop, product::kLobbyLinkName),     linkIn(desktop, product::kGlimmerLinkName),
-            linkIn(desktop, product::kFenloLinkName)};
-    }
+    std::vector<std::wstring> installerLinks() const { return productInstallerLinks(); }
 
     void expectInstallerEntriesInPlace() const {
         EXPECT_EQ(
@@ -282,7 +268,8 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     // What the last page makes on request and what the user pinned or owns.
     ASSERT_TRUE(setUserValue(product::kRunKey, product::kProductRunValue, install + L"Quor.exe"));
     ASSERT_TRUE(setUserValue(product::kRunKey, kOtherRunValue, L"C:\\other.exe"));
-    ASSERT_TRUE(writeShellLink(linkIn(desktop, product::kGameBoxLinkName), L"C:\\gamebox.exe", L"C:\\"));
+    ASSERT_TRUE(
+        writeShellLink(productLinkIn(desktop, product::kGameBoxLinkName), L"C:\\gamebox.exe", L"C:\\"));
     ASSERT_TRUE(writeShellLink(desktop + L"\\" + kOtherLinkName, L"C:\\other.exe", L"C:\\"));
     ASSERT_TRUE(writeFileBytes(favourite, "favourite"));
     ASSERT_TRUE(quor::createDirectoryTree(taskBar));
@@ -290,8 +277,9 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     ASSERT_TRUE(writeShellLink(pinned, install + L"Quor.exe", quor::productDataDir()));
 
     // Started as the interactive path starts its copy.
-    ProcessResult run =
-        runWithCommandLine(testBinDirectory() + L"Uninstall.exe", relaunchParameters(false, install), 60000);
+    ProcessResult run = runUninstallerClosingItsWindow(
+        testBinDirectory() + L"Uninstall.exe", relaunchParameters(false, install), CloseWhen::CleanFinished,
+        dataDir() + L"setup\\unistV2.log", nullptr, 120000);
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     expectProductGoneAndTheRestKept();
@@ -307,7 +295,7 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     EXPECT_FALSE(userValueExists(product::kRunKey, product::kProductRunValue));
     for (const std::wstring& link : installerLinks())
         EXPECT_FALSE(fileExists(link)) << testing::PrintToString(link);
-    EXPECT_FALSE(fileExists(linkIn(desktop, product::kGameBoxLinkName)));
+    EXPECT_FALSE(fileExists(productLinkIn(desktop, product::kGameBoxLinkName)));
     EXPECT_FALSE(directoryExists(makerFolder)) << "the emptied maker folder goes";
 
     EXPECT_TRUE(userValueExists(product::kRunKey, kOtherRunValue));

@@ -6,6 +6,7 @@
 #include "tests/support/Registry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolJournal.h"
+#include "tests/support/UninstallerRun.h"
 #include "tests/support/UnixLink.h"
 #include "uninstall/UninstallMode.h"
 
@@ -217,7 +218,8 @@ TEST_F(Installed, InteractiveRelaunchMakesTheCopyDeleteThenRemoveRegistryAndShor
     ASSERT_TRUE(quor::createDirectoryTree(copyFolder));
     std::wstring copy = copyFolder + L"\\uninstall.exe";
     ASSERT_TRUE(CopyFileW(uninstaller().c_str(), copy.c_str(), FALSE));
-    ProcessResult run = runWithCommandLine(copy, relaunchParameters(false, install), 60000);
+    ProcessResult run = runUninstallerClosingItsWindow(copy, relaunchParameters(false, install),
+                                                       CloseWhen::CleanFinished, uninstallLogPath());
     DeleteFileW(copy.c_str());
     RemoveDirectoryW(copyFolder.c_str());
     ASSERT_TRUE(run.ended);
@@ -243,13 +245,16 @@ TEST_F(Installed, InteractiveRelaunchMakesTheCopyDeleteThenRemoveRegistryAndShor
     ASSERT_NE(shortcuts, std::wstring::npos);
     EXPECT_LT(deleted, registry);
     EXPECT_LT(registry, shortcuts);
-    EXPECT_NE(log.find(L"QuorUninstallUI::onCleanFinish, no window, message 1227 not posted."),
-              std::wstring::npos);
+    // The progress window learns of the end only after the removals.
+    size_t shown = log.find(L"Clean finish, stop timer.");
+    ASSERT_NE(shown, std::wstring::npos);
+    EXPECT_LT(shortcuts, shown);
 }
 
 TEST_F(Installed, DeletionRunKeepsAProductKeyWithASubkey) {
     ASSERT_TRUE(setUserValue(L"Software\\belvane\\quor\\plugins", L"x", L"1"));
-    ProcessResult run = runProgram(uninstaller(), L"-delete -path=" + quotedInstall(), 60000);
+    ProcessResult run = runUninstallerWithArgumentsClosingItsWindow(
+        uninstaller(), L"-delete -path=" + quotedInstall(), CloseWhen::CleanFinished, uninstallLogPath());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     EXPECT_FALSE(directoryExists(install));
@@ -283,7 +288,9 @@ TEST_F(Installed, DecoyFolderWithACopiedUninstallerLosesNothing) {
     EXPECT_TRUE(directoryExists(install)) << "the real installation is untouched";
 
     // Pointed at the folder directly, the deletion run refuses too and removes no entry.
-    run = runProgram(uninstaller(), L"-delete -path \"" + decoy.substr(0, decoy.size() - 1) + L"\"", 60000);
+    run = runUninstallerWithArgumentsClosingItsWindow(
+        uninstaller(), L"-delete -path \"" + decoy.substr(0, decoy.size() - 1) + L"\"",
+        CloseWhen::CleanFinished, uninstallLogPath());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     EXPECT_TRUE(fileExists(decoy + L"thesis.doc"));
@@ -384,7 +391,9 @@ TEST_P(GuardedDeletion, DeletesNothingAndSaysWhy) {
     if (pathArgument.empty())
         pathArgument = L"\"" + folder + L"\"";
 
-    ProcessResult run = runProgram(program, L"-delete -path " + pathArgument, 60000, workingDirectory);
+    ProcessResult run = runUninstallerWithArgumentsClosingItsWindow(program, L"-delete -path " + pathArgument,
+                                                                    CloseWhen::CleanFinished,
+                                                                    uninstallLogPath(), workingDirectory);
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     std::wstring shown = GetParam().shownPath ? std::wstring(GetParam().shownPath) : folder;
@@ -421,10 +430,12 @@ struct EntryCase {
 
 class UninstallEntry : public testing::TestWithParam<EntryCase> {};
 
-// Modes without a deletion end at once with exit code 0 and name their mode.
+// Command lines that come down to the interactive mode show the prompt; closed,
+// it ends the run with exit code 0.
 TEST_P(UninstallEntry, LogsTheModeAndExitsZero) {
     DeleteFileW(uninstallLogPath().c_str());
-    ProcessResult run = runProgram(uninstaller(), GetParam().arguments, 60000);
+    ProcessResult run = runUninstallerWithArgumentsClosingItsWindow(uninstaller(), GetParam().arguments,
+                                                                    CloseWhen::Shown, uninstallLogPath());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     std::wstring log = uninstallLog();

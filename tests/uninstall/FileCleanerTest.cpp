@@ -1,6 +1,7 @@
 #include "uninstall/QuorFileCleaner.h"
 
 #include "base/InstallationLock.h"
+#include "base/LogFile.h"
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
 #include "tests/support/ToolJournal.h"
@@ -330,6 +331,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::wstring&) { return upperCase(knownFolder(FOLDERID_ProgramFiles)); },
                   Check::SystemOrUserFolder}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// Without a path nothing is deleted, and yet the end is reported: a progress
+// window waiting for it would otherwise keep the user from closing it.
+TEST(FileCleanerPath, RunWithoutPathDeletesNothingAndStillReportsItsEnd) {
+    RecordingListener listener;
+    QuorFileCleaner cleaner(&listener);
+    std::wstring logPath = quor::processLog().path();
+    size_t before = logText(logPath).size();
+    cleaner.execute();
+    EXPECT_TRUE(cleaner.refused());
+    EXPECT_EQ(listener.finished, 1);
+    std::wstring log = logText(logPath).substr(before);
+    EXPECT_NE(log.find(L"Exception case."), std::wstring::npos);
+    EXPECT_EQ(log.find(L"Begin delete files"), std::wstring::npos);
+}
 
 TEST(FileCleanerPath, EmptyPathKeepsTheOldValue) {
     QuorFileCleaner cleaner(nullptr);

@@ -87,6 +87,8 @@ TEST(UninstallUI, WithoutWindowsPostingIsANoOpWithALogLine) {
 // Records the order of the calls that reach it.
 class RecordingUI : public QuorUninstallUI {
 public:
+    void showPromptWindow() override { calls += L"prompt;"; }
+    void showMainWindow() override { calls += L"main;"; }
     void onShowRunning() override { calls += L"running;"; }
     void onClosePrompt() override { calls += L"close;"; }
     void onProgress(const std::wstring& name, unsigned int step, unsigned int total) override {

@@ -45,3 +45,22 @@ bool zuPreferDefaultFontFamily(const wchar_t* family, double pixels) {
     ZuDefaultFont::setDefaultFontSize(pixels);
     return true;
 }
+
+bool zuFallBackToGenericDefaultFamily() {
+    using namespace Gdiplus;
+    const ZuGdiplusApi* gdip = zuGdip();
+    if (!gdip || ZuDefaultFont::isFontFamilyAvailable(ZuDefaultFont::defaultFont()))
+        return false;
+    GpFontFamily* family = nullptr;
+    if (gdip->GdipGetGenericFontFamilySansSerif(&family) != Ok || !family)
+        return false;
+    WCHAR name[LF_FACESIZE] = {};
+    Status status = gdip->GdipGetFamilyName(family, name, LANG_NEUTRAL);
+    gdip->GdipDeleteFontFamily(family);
+    ZuFont generic = ZuDefaultFont::defaultFont();
+    generic.family = name;
+    if (status != Ok || !name[0] || !ZuDefaultFont::isFontFamilyAvailable(generic))
+        return false;
+    ZuDefaultFont::setDefaultFontFamily(name);
+    return true;
+}

@@ -28,3 +28,9 @@ private:
 // Start-up choice of both programs: when `family` exists, it becomes the
 // default family at `pixels`; otherwise the defaults stay. True when chosen.
 bool zuPreferDefaultFontFamily(const wchar_t* family, double pixels);
+
+// When the default family is missing, text would be drawn in the generic
+// sans-serif family but measured as nothing (items get no size, centring
+// fails): the generic family's own name then becomes the default. True when
+// the family was replaced.
+bool zuFallBackToGenericDefaultFamily();

@@ -103,6 +103,19 @@ TEST(ZuDefaultFont, DefaultsAndFamilyCheck) {
     EXPECT_TRUE(ZuDefaultFont::isFontFamilyAvailable(present));
 }
 
+TEST(ZuDefaultFont, MissingFamilyFallsBackToTheGenericFamilyByName) {
+    ZuApplication app;
+    ZuFont saved = ZuDefaultFont::defaultFont();
+    ZuDefaultFont::setDefaultFontFamily(L"No Such Family 7f3a");
+    EXPECT_TRUE(zuFallBackToGenericDefaultFamily());
+    ZuFont now = ZuDefaultFont::defaultFont();
+    EXPECT_NE(now.family, L"No Such Family 7f3a");
+    EXPECT_TRUE(ZuDefaultFont::isFontFamilyAvailable(now)) << "text in it is measured as drawn";
+    EXPECT_FALSE(zuFallBackToGenericDefaultFamily()) << "a present family stays";
+    EXPECT_EQ(ZuDefaultFont::defaultFont().family, now.family);
+    ZuDefaultFont::setDefaultFontFamily(saved.family);
+}
+
 namespace {
 
 std::vector<int> g_idleCounts;
