@@ -155,8 +155,9 @@ void ZuFrameWindow::onResize(ZuSceneEvent* event) {
     // The content area has rounded corners: its children are clipped to them, so the
     // shadow shows through where a square background would cover it.
     if (m_cornerSize > 0) {
-        ZuRect content{0, 0, resize->clientWidth - 2 * kContentMargin,
-                       resize->clientHeight - 2 * kContentMargin};
+        int width = static_cast<int>(resize->clientWidth) - 2 * kContentMargin;
+        int height = static_cast<int>(resize->clientHeight) - 2 * kContentMargin;
+        ZuRect content{0, 0, width, height};
         ZuRegion corners = ZuRegion::roundRect(content, m_cornerSize, m_cornerSize);
         m_container->setClipPath(&corners);
     } else {
