@@ -73,5 +73,8 @@ class App:
         if self.running():
             self.process.kill()
         self.process.wait()
-        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
-            stream.close()
+        # Only standard input is ours to close. The readers own the output pipes and end
+        # when the last writer does: a program the app started (the product's assistant,
+        # say) may hold them open, and closing a pipe under a blocked reader would hang.
+        if self.process.stdin:
+            self.process.stdin.close()
