@@ -2,6 +2,7 @@
 
 #include "ui/core/ZuDeferredDeleteQueue.h"
 #include "ui/core/ZuPropertyRegistry.h"
+#include "ui/paint/ZuRegion.h"
 #include "ui/scene/ZuEventDispatcher.h"
 #include "ui/scene/ZuEventHandler.h"
 #include "ui/scene/ZuGraphicsScene.h"
@@ -82,6 +83,8 @@ ZuGraphicsItem::~ZuGraphicsItem() {
         m_parent->removeChild(this);
     if (m_parent)
         m_parent->removeChild(this);
+    delete m_clipPath;
+    m_clipPath = nullptr;
     delete m_handler;
     m_handler = nullptr;
     auto listeners = m_listeners;
@@ -109,6 +112,14 @@ void ZuGraphicsItem::setClipRect(const ZuRectF& rect) {
     prepareGeometryChange();
     m_clipRect = rect;
     update(rect);
+}
+
+void ZuGraphicsItem::setClipPath(const ZuRegion* region) {
+    if (!region && !m_clipPath)
+        return;
+    delete m_clipPath;
+    m_clipPath = region && !region->isNull() ? new ZuRegion(*region) : nullptr;
+    update();
 }
 
 void ZuGraphicsItem::paint(ZuPainter*, const void*) {}

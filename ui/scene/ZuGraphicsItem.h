@@ -14,6 +14,7 @@ class ZuGraphicsItem;
 class ZuGraphicsScene;
 class ZuItemEventHandler;
 class ZuPainter;
+class ZuRegion;
 class ZuSceneEvent;
 
 // Watches one item's changes selected by its mask (ZuGraphicsItem::Change* bits).
@@ -103,6 +104,10 @@ public:
     virtual ZuRectF boundingRect() const { return m_rect; }
     virtual ZuRectF clipRect() const;
     virtual void setClipRect(const ZuRectF& rect);
+    // An owned copy of `region` (item coordinates) replaces the clip
+    // rectangle for the clipping flags; null removes it.
+    void setClipPath(const ZuRegion* region);
+    const ZuRegion* clipPath() const { return m_clipPath; }
     virtual void paint(ZuPainter* painter, const void* option);
     virtual ZuString objectPath() const;
     virtual ZuVariant itemChange(int change, const ZuVariant& value);
@@ -238,6 +243,7 @@ private:
     ZuRectF m_rect;
     mutable ZuRectF m_childrenRect;
     ZuRectF m_clipRect;
+    ZuRegion* m_clipPath = nullptr;
     ZuPointF m_pos;
     mutable ZuPointF m_sceneOffset;
     mutable int m_depth = -1;

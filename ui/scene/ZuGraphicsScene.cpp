@@ -457,7 +457,7 @@ void ZuGraphicsScene::drawItem(ZuPainter* painter, ZuGraphicsItem* item, const Z
         if (item->hasItemFlag(ZuGraphicsItem::ClipsToShape)) {
             ZuScenePainting::save(painter);
             saved = true;
-            ZuScenePainting::clipTo(painter, item->clipRect(), true);
+            ZuScenePainting::clipToItem(painter, item);
         }
         if (std::fabs(opacity - 1.0) <= 1e-12 && chain)
             item->paint(painter, nullptr);
@@ -473,7 +473,7 @@ void ZuGraphicsScene::drawItem(ZuPainter* painter, ZuGraphicsItem* item, const Z
                 saved = true;
             }
             ZuScenePainting::setTranslation(painter, offset);
-            ZuScenePainting::clipTo(painter, item->clipRect(), true);
+            ZuScenePainting::clipToItem(painter, item);
         } else if (saved) {
             ZuScenePainting::restore(painter);
             saved = false;

@@ -1,6 +1,7 @@
 #include "ui/scene/ZuScenePainting.h"
 
 #include "ui/paint/ZuPainter.h"
+#include "ui/paint/ZuRegion.h"
 #include "ui/scene/ZuGraphicsItem.h"
 
 #include <cmath>
@@ -25,6 +26,15 @@ void setTranslation(ZuPainter* painter, const ZuPointF& offset) {
 void clipTo(ZuPainter* painter, const ZuRectF& rect, bool intersect) {
     if (painter)
         painter->setClipRect(rect, intersect ? ZuClipIntersect : ZuClipReplace);
+}
+
+void clipToItem(ZuPainter* painter, const ZuGraphicsItem* item) {
+    if (!painter || !item)
+        return;
+    if (const ZuRegion* path = item->clipPath())
+        painter->setClipRegion(*path, ZuClipIntersect);
+    else
+        painter->setClipRect(item->clipRect(), ZuClipIntersect);
 }
 
 void paintThroughLayer(ZuPainter* painter, ZuGraphicsItem* item, double opacity, bool enabled) {

@@ -9,6 +9,8 @@
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuImageWidget.h"
 #include "ui/widgets/ZuLabel.h"
+#include "ui/widgets/ZuMessageBox.h"
+#include "ui/widgets/ZuMessageBoxEvent.h"
 #include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "ui/widgets/ZuScrollArea.h"
@@ -27,7 +29,8 @@ bool zuRegisterWidgetClasses() {
         ZuCheckBoxEvent::staticRecord(),      ZuLabel::staticRecord(),
         ZuImageWidget::staticRecord(),        ZuProgressBar::staticRecord(),
         ZuScrollBar::staticRecord(),          ZuScrollBarEventHandler::staticRecord(),
-        ZuScrollArea::staticRecord(),
+        ZuScrollArea::staticRecord(),         ZuMessageBox::staticRecord(),
+        ZuMessageBoxEvent::staticRecord(),
     };
     bool all = true;
     for (const ZuClassRecord* record : records)
