@@ -74,7 +74,8 @@ QuorCheckWindow::QuorCheckWindow() {
     }
     m_cancelButton->setBackgroundPicture(std::wstring(L"setup:cancel_normal.png"));
     m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:cancel_hover.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:cancel_down.png"));
+    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StatePressed,
+                                    std::wstring(L"setup:cancel_down.png"));
     m_cancelButton->backgroundItem()->setMargins(15, 0, 15, 0);
     m_cancelButton->setTextOnly();
     ZuAnchors* cancelAnchors = ZuAnchors::of(m_cancelButton);
@@ -99,7 +100,8 @@ void QuorCheckWindow::restyleAsOkButton() {
     m_cancelButton->backgroundItem()->setMargins(15, 0, 15, 0);
     m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateFocus, std::wstring(L"setup:button_hover.png"));
     m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:button_hover.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:button_click.png"));
+    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StatePressed,
+                                    std::wstring(L"setup:button_click.png"));
     m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateDisabled,
                                     std::wstring(L"setup:button_disable.png"));
     m_cancelButton->resize(90, 30);

@@ -44,8 +44,8 @@ const wchar_t* const kContinueText = L"\x7ee7\x7eed";
 const wchar_t* const kQuitQuestion = L"\x60a8\x786e\x5b9a\x8981\x9000\x51fa\x5b89\x88c5\x5417\xff1f";
 const wchar_t* const kDecompressFailed = L"\x89e3\x538b\x6587\x4ef6\x5931\x8d25";
 
-void setButtonPictures(ZuPushButton* button, const wchar_t* normal, const wchar_t* hover, const wchar_t* pressed,
-                       const wchar_t* disabled) {
+void setButtonPictures(ZuPushButton* button, const wchar_t* normal, const wchar_t* hover,
+                       const wchar_t* pressed, const wchar_t* disabled) {
     button->setBackgroundPicture(std::wstring(normal));
     button->setStatePicture(ZuGraphicsFrameItem::StateFocus, std::wstring(hover));
     button->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(hover));
@@ -191,16 +191,16 @@ ZuMessageBox* QuorMainWindow::createSkinnedBox() {
     if (ZuPushButton* ok = box->button(ZuMessageBox::OkButton)) {
         ZuAnchors::of(ok)->setRightMargin(20);
         ok->backgroundItem()->setMargins(15, 0, 15, 0);
-        setButtonPictures(ok, L"setup:button_normal.png", L"setup:button_hover.png", L"setup:button_click.png",
-                          L"setup:button_disable.png");
+        setButtonPictures(ok, L"setup:button_normal.png", L"setup:button_hover.png",
+                          L"setup:button_click.png", L"setup:button_disable.png");
         ok->resize(90, 30);
         if (ZuGraphicsSimpleTextItem* text = ok->textItem())
             text->setColor(kWhite);
     }
     if (ZuPushButton* cancel = box->button(ZuMessageBox::CancelButton)) {
         ZuAnchors::of(cancel)->setRightMargin(70);
-        setButtonPictures(cancel, L"setup:cancel_normal.png", L"setup:cancel_hover.png", L"setup:cancel_down.png",
-                          L"setup:cancel_disable.png");
+        setButtonPictures(cancel, L"setup:cancel_normal.png", L"setup:cancel_hover.png",
+                          L"setup:cancel_down.png", L"setup:cancel_disable.png");
         cancel->resize(90, 30);
         if (ZuGraphicsSimpleTextItem* text = cancel->textItem())
             text->setColor(kWhite);

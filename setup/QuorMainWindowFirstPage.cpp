@@ -27,7 +27,8 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
     m_nextButton->setBackgroundPicture(std::wstring(L"setup:install_normal.png"));
     m_nextButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:install_hover.png"));
     m_nextButton->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:install_down.png"));
-    m_nextButton->setStatePicture(ZuGraphicsFrameItem::StateDisabled, std::wstring(L"setup:install_disable.png"));
+    m_nextButton->setStatePicture(ZuGraphicsFrameItem::StateDisabled,
+                                  std::wstring(L"setup:install_disable.png"));
     m_nextButton->resize(183, 163);
     ZuAnchors* nextAnchors = ZuAnchors::of(m_nextButton);
     nextAnchors->setLeftMargin(179);

@@ -119,7 +119,8 @@ void QuorMainWindow::buildFinishPage(ZuGraphicsItem* container) {
     leftAnchors->setLeft(root);
     m_runBox = makeOption(left, L"\x7acb\x5373\x8fd0\x884cQuor", L"runQuorCheckbox");
     m_viewNewBox = makeOption(left, L"\x663e\x793a\x65b0\x7279\x6027", L"viewNewCheckbox");
-    m_tesselBox = makeOption(left, L"\x521b\x5efaTessel\x6e38\x620f\x684c\x9762\x56fe\x6807", L"tesselCheckbox");
+    m_tesselBox =
+        makeOption(left, L"\x521b\x5efaTessel\x6e38\x620f\x684c\x9762\x56fe\x6807", L"tesselCheckbox");
 
     auto* right = new ZuColumnPositioner(root);
     right->setSpacing(12);
@@ -129,7 +130,10 @@ void QuorMainWindow::buildFinishPage(ZuGraphicsItem* container) {
     rightAnchors->setLeft(root);
     rightAnchors->setTop(banner, ZuAnchors::Bottom);
     m_autoRunBox = makeOption(right, L"\x5f00\x673a\x542f\x52a8Quor", L"autoRunCheckbox");
-    m_favorBox = makeOption(right, L"\x6536\x85cf" L"Belvane\x6e38\x620f\x7f51", L"favorCheckbox");
+    m_favorBox = makeOption(right,
+                            L"\x6536\x85cf"
+                            L"Belvane\x6e38\x620f\x7f51",
+                            L"favorCheckbox");
 
     auto* finish = new ZuPushButton(root);
     finish->setAccessibleName(L"finishButton");
@@ -141,8 +145,10 @@ void QuorMainWindow::buildFinishPage(ZuGraphicsItem* container) {
     }
     finish->setBackgroundPicture(std::wstring(L"setup:button_normal_custom.png"));
     finish->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:button_hover_custom.png"));
-    finish->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:button_click_custom.png"));
-    finish->setStatePicture(ZuGraphicsFrameItem::StateDisabled, std::wstring(L"setup:button_disable_custom.png"));
+    finish->setStatePicture(ZuGraphicsFrameItem::StatePressed,
+                            std::wstring(L"setup:button_click_custom.png"));
+    finish->setStatePicture(ZuGraphicsFrameItem::StateDisabled,
+                            std::wstring(L"setup:button_disable_custom.png"));
     finish->backgroundItem()->setMargins(20, 0, 20, 0);
     finish->resize(106, 36);
     ZuAnchors* finishAnchors = ZuAnchors::of(finish);
