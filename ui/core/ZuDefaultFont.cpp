@@ -6,6 +6,11 @@
 
 namespace {
 
+int CALLBACK noteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) {
+    *reinterpret_cast<bool*>(flag) = true;
+    return 0;
+}
+
 // Whether GDI lists the family. It answers at once, where GDI+ first builds
 // its whole installed-font collection (a fifth of a second under Wine), so a
 // family that is not installed is refused before GDI+ is asked. A name too
@@ -20,13 +25,7 @@ bool gdiMayHaveFamily(const std::wstring& family) {
     wanted.lfCharSet = DEFAULT_CHARSET;
     family.copy(wanted.lfFaceName, family.size());
     bool found = false;
-    EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
-            *reinterpret_cast<bool*>(flag) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(screen, &wanted, &noteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     return found;
 }
