@@ -87,17 +87,6 @@ def button(w, h, name, radius=3):
     return img
 
 
-def outline_button(w, h, name):
-    """Secondary button: white face, border in the state colour."""
-    s = state_of(name)
-    img, d = canvas(w, h)
-    border = STATE[s]
-    face = {"hover": (240, 246, 255), "pressed": (222, 234, 252), "down": (222, 234, 252),
-            "disable": (246, 247, 248)}.get(s, WHITE)
-    rounded(d, (0, 0, w - 1, h - 1), 3, fill=rgba(face), outline=rgba(border))
-    return img
-
-
 def checkbox(w, h, name):
     s = state_of(name)
     selected = "selected" in name
@@ -363,12 +352,13 @@ def title(w, h, name):
     return img
 
 
+SECONDARY = {"normal": (143, 154, 169), "hover": (163, 174, 189), "down": (116, 127, 143), "disable": (212, 216, 222)}
+
+
 def cancel(w, h, name):
-    """The secondary button of the prompts: a slate face under white text."""
-    s = state_of(name)
-    face = {"hover": (150, 160, 174), "down": (104, 114, 128), "disable": (200, 204, 210)}.get(s, (128, 138, 152))
+    """Secondary button: a slate face that carries white text."""
     img, d = canvas(w, h)
-    rounded(d, (0, 0, w - 1, h - 1), 4, fill=rgba(face))
+    rounded(d, (0, 0, w - 1, h - 1), 4, fill=rgba(SECONDARY.get(state_of(name), SECONDARY["normal"])))
     return img
 
 
@@ -527,8 +517,8 @@ UNINSTALL_NAMES = ["button_click.png", "button_hover.png", "button_normal.png", 
 def setup_table():
     p = shared_pictures()
     for s in ("click", "hover", "normal"):
-        p[f"button_{s}_custom.png"] = (43, 36, outline_button)
-    p["button_disable_custom.png"] = (11, 28, outline_button)
+        p[f"button_{s}_custom.png"] = (43, 36, lambda w, h, n: button(w, h, n, 4))
+    p["button_disable_custom.png"] = (11, 28, lambda w, h, n: button(w, h, n, 4))
     p["Quor.png"] = (520, 276, banner)
     for kind in ("expand", "collapse"):
         for s in ("", "_hover", "_click"):

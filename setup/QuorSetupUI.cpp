@@ -1,6 +1,8 @@
 #include "setup/QuorSetupUI.h"
 
 #include "base/LogFile.h"
+#include "setup/QuorCheckWindow.h"
+#include "setup/QuorMainWindow.h"
 #include "setup/QuorSetupWindow.h"
 #include "setup/SetupMessages.h"
 
@@ -38,14 +40,18 @@ QuorSetupUI::~QuorSetupUI() {
     delete m_mainWindow;
 }
 
-// The windows of the installer are built by their own classes; until a build
-// has them, there is nothing to show and messages for them are dropped.
 QuorSetupWindow* QuorSetupUI::createCheckWindow() {
-    return nullptr;
+    auto* window = new QuorCheckWindow;
+    window->setSetupUI(this);
+    window->setControl(m_control);
+    return window;
 }
 
-QuorSetupWindow* QuorSetupUI::createMainWindow(const std::wstring&) {
-    return nullptr;
+QuorSetupWindow* QuorSetupUI::createMainWindow(const std::wstring& path) {
+    auto* window = new QuorMainWindow;
+    window->initSetupPath(path);
+    window->setControl(m_control);
+    return window;
 }
 
 void QuorSetupUI::showCheckUI() {
