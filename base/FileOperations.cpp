@@ -33,20 +33,32 @@ void emptyTree(const std::wstring& directory) {
         if (!wcscmp(name, L".") || !wcscmp(name, L".."))
             continue;
         std::wstring full = directory + L"\\" + name;
-        bool isDirectory = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        bool isLink = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-        if (isDirectory) {
-            if (!isLink)
-                emptyTree(full);
+        switch (directoryEntryAction(data.dwFileAttributes)) {
+        case DirectoryEntryAction::EmptyAndRemove:
+            emptyTree(full);
             RemoveDirectoryW(full.c_str());
-        } else {
+            break;
+        case DirectoryEntryAction::RemoveLinkOnly:
+            RemoveDirectoryW(full.c_str());
+            break;
+        case DirectoryEntryAction::RemoveFile:
             DeleteFileW(full.c_str());
+            break;
         }
     } while (FindNextFileW(find, &data));
     FindClose(find);
 }
 
 } // namespace
+
+DirectoryEntryAction directoryEntryAction(unsigned long attributes) {
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return DirectoryEntryAction::RemoveFile;
+    // Whatever a reparse point leads to lies outside the tree being deleted.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return DirectoryEntryAction::RemoveLinkOnly;
+    return DirectoryEntryAction::EmptyAndRemove;
+}
 
 void emptyDirectory(const std::wstring& directory) {
     std::wstring dir = directory;

@@ -4,6 +4,14 @@
 
 namespace quor {
 
+// What a recursive deletion does with one directory entry, by its attributes.
+enum class DirectoryEntryAction {
+    RemoveFile,     // a file, or a link to one: the entry itself goes
+    EmptyAndRemove, // a real directory: emptied, then removed
+    RemoveLinkOnly  // a junction or directory link: removed, what it points to is never entered
+};
+DirectoryEntryAction directoryEntryAction(unsigned long attributes);
+
 // Deletes everything inside `directory`, recursively; the directory itself
 // remains and failures are skipped. Linked directories (junctions, symbolic
 // links) are unlinked, never entered, so nothing outside is touched. An empty,

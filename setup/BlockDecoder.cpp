@@ -62,8 +62,10 @@ BlockDecoder::BlockDecoder(const CSzArEx& db, const void* archive, size_t archiv
         threads = 1;
     if (threads > m_blocks.size())
         threads = static_cast<unsigned>(m_blocks.size());
-    // One block being written and one being decoded by each thread.
-    m_window = threads + 1;
+    // Blocks held at once: one per thread, the block being written included. A
+    // thread that finishes ahead waits for the writer instead of decoding one
+    // more block, which would only add memory while the processors are busy.
+    m_window = threads;
     for (unsigned i = 0; i < threads; ++i) {
         HANDLE thread = CreateThread(nullptr, 0, threadMain, this, 0, nullptr);
         if (thread)
@@ -201,8 +203,8 @@ SRes BlockDecoder::decodeStreaming(UInt32 folder, const CSzFolder& layout, Block
     UInt64 inSize = end - start;
 
     CLzmaDec state;
-    LzmaDec_CONSTRUCT(&state)
-    SRes result = LzmaDec_AllocateProbs(&state, props, coder.PropsSize, &kHeapAlloc);
+    LzmaDec_CONSTRUCT(&state) SRes result =
+        LzmaDec_AllocateProbs(&state, props, coder.PropsSize, &kHeapAlloc);
     if (result != SZ_OK)
         return result;
     state.dic = data;

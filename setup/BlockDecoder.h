@@ -12,7 +12,7 @@
 // entries all carry a CRC is decoded as a stream: its first bytes can be written
 // while the rest is still being decoded. The writer asks for block
 // after block (`acquire`); a block stays in memory until the writer moves on to
-// a later one, and at most `window` decoded or decoding blocks (and never more
+// a later one, and at most one decoded or decoding block per thread (and never more
 // than the byte budget, unless the writer is waiting for that very block) exist
 // at once, so memory stays bounded whatever the archive holds.
 class BlockDecoder {

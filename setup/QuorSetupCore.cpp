@@ -5,6 +5,7 @@
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
 #include "setup/CInstallAssembly.h"
+#include "setup/ComScope.h"
 #include "setup/QuorCheckStep.h"
 #include "setup/QuorPostInstall.h"
 #include "setup/QuorRegistryWriter.h"
@@ -79,8 +80,14 @@ void QuorSetupCore::forceQuit() {
 void QuorSetupCore::doAfterDecompress() {
     quor::logMessage(L"QuorSetupCore::doAfterDecompress, decompress finished.");
     _writeRegedit();
-    _createShortcuts();
-    _updatePinnedShortcuts();
+    {
+        // Each shortcut initialises and uninitialises COM for itself; holding it
+        // across the shortcut steps keeps the shell's libraries loaded between
+        // them instead of loading and unloading them for every link.
+        ComApartment com;
+        _createShortcuts();
+        _updatePinnedShortcuts();
+    }
     _do3XUpdate();
     runInstallstat();
     runQuorRun();

@@ -1,5 +1,6 @@
 #include "uninstall/QuorFileCleaner.h"
 
+#include "base/FileOperations.h"
 #include "base/Handles.h"
 #include "base/InstallationLock.h"
 #include "base/LogFile.h"
@@ -105,13 +106,17 @@ void QuorFileCleaner::_startQuorRun() {
 }
 
 void QuorFileCleaner::_endInstallProcesses() {
+    // Anything that runs from inside the installation (the product, its
+    // assistant in the version folder, a helper deeper down) holds its program
+    // file and folder open; the user expects all of it gone.
     const DWORD self = GetCurrentProcessId();
     for (const quor::ProcessEntry& process : quor::listProcesses()) {
         if (process.id == self)
             continue;
         std::wstring image = quor::processImagePath(process.id);
-        size_t cut = image.find_last_of(L'\\');
-        if (cut == std::wstring::npos || image.compare(0, cut + 1, m_path) != 0 || cut + 1 != m_path.size())
+        if (image.size() <= m_path.size() ||
+            CompareStringOrdinal(image.c_str(), static_cast<int>(m_path.size()), m_path.c_str(),
+                                 static_cast<int>(m_path.size()), TRUE) != CSTR_EQUAL)
             continue;
         quor::ProcessHandle handle(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, process.id));
         if (!handle)
@@ -121,7 +126,7 @@ void QuorFileCleaner::_endInstallProcesses() {
                              process.id);
             TerminateProcess(handle.get(), 0);
             // Its files can only be deleted once it has really gone.
-            WaitForSingleObject(handle.get(), 2000);
+            WaitForSingleObject(handle.get(), 5000);
         }
     }
 }
@@ -140,10 +145,11 @@ void QuorFileCleaner::_deleteDirectory(const std::wstring& directory) {
         if (name == L"." || name == L"..")
             continue;
         std::wstring full = directory + L"\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        quor::DirectoryEntryAction action = quor::directoryEntryAction(data.dwFileAttributes);
+        if (action != quor::DirectoryEntryAction::RemoveFile) {
             // A junction or directory link is removed itself; what it points to lies
             // outside the installation and is never entered.
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            if (action == quor::DirectoryEntryAction::EmptyAndRemove)
                 _deleteDirectory(full);
             RemoveDirectoryW(full.c_str());
         } else {
@@ -171,16 +177,21 @@ void QuorFileCleaner::execute() {
         quor::logMessage(L"Exception case.");
         return;
     }
-    if (!isProductInstallation(m_path)) {
+    std::wstring installation;
+    InstallationCheck check = checkProductInstallation(m_path, &installation);
+    if (check != InstallationCheck::Installation) {
         // Run from a copy in a folder of someone's own files, or pointed at a wrong
         // directory: nothing there is the product's to delete.
-        quor::logMessage(L"QuorFileCleaner::execute, %s is not a product installation, nothing is deleted.",
-                         m_path.c_str());
+        quor::logMessage(L"QuorFileCleaner::execute, %s %s, nothing is deleted.", m_path.c_str(),
+                         describeInstallationCheck(check));
         m_refused = true;
         if (m_listener)
             m_listener->onCleanFinish();
         return;
     }
+    // From here on the installation is named as the check found it, so that
+    // ".." or short names in the given path cannot lead elsewhere.
+    m_path = installation + L"\\";
     // Held until the deletion, and the removal of the registry entries and
     // shortcuts that follows it, are done: an installer started meanwhile
     // refuses, and one that runs already makes this run refuse.

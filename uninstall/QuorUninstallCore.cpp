@@ -8,6 +8,7 @@
 #include "base/ProductShortcuts.h"
 #include "uninstall/QuorFileCleaner.h"
 #include "uninstall/QuorRunningChecker.h"
+#include "uninstall/UninstallMode.h"
 
 #include <windows.h>
 
@@ -88,11 +89,7 @@ bool QuorUninstallCore::prepareUninstall() {
             L"QuorUninstallCore::prepareUninstall, copy file fail dest file is %s, last error is %d",
             copy.c_str(), static_cast<int>(GetLastError()));
 
-    std::wstring parameters = m_silent ? L"-silencedelete" : L"-delete";
-    std::wstring dir = m_path;
-    if (!dir.empty() && dir.back() == L'\\')
-        dir.pop_back();
-    parameters += L" -path \"" + dir + L"\"";
+    std::wstring parameters = relaunchParameters(m_silent, m_path);
     quor::logMessage(L"para is %s", parameters.c_str());
     return runExeFile(copy, parameters, false);
 }

@@ -32,3 +32,10 @@ UninstallRun chooseUninstallRun(const std::vector<std::wstring>& tokens) {
         run.path = path;
     return run;
 }
+
+std::wstring relaunchParameters(bool silent, const std::wstring& installPath) {
+    std::wstring dir = installPath;
+    if (!dir.empty() && dir.back() == L'\\')
+        dir.pop_back();
+    return std::wstring(silent ? L"-silencedelete" : L"-delete") + L" -path \"" + dir + L"\"";
+}

@@ -19,3 +19,9 @@ struct UninstallRun {
 // Switches match exactly; "-silence" wins; a deletion switch counts only with a
 // "-path" value that names something that exists.
 UninstallRun chooseUninstallRun(const std::vector<std::wstring>& tokens);
+
+// The command line the uninstaller gives the copy of itself that it relaunches
+// outside the install directory: "-delete" ("-silencedelete" when `silent`),
+// "-path" and the install path in double quotes, without its trailing backslash.
+// chooseUninstallRun reads it back as mode 2 (3) with that path.
+std::wstring relaunchParameters(bool silent, const std::wstring& installPath);

@@ -62,22 +62,23 @@ protected:
     }
     static std::wstring filler() { return kDrive + L"filler.bin"; }
 
-    // Writes a file that leaves `leave` bytes free (rounded to whole MiB below).
+    // Writes a file that leaves `leave` bytes free and less than 64 KiB more.
     static bool leaveFree(ULONGLONG leave) {
         ULONGLONG free = 0;
         if (!driveFree(&free) || free < leave)
             return false;
-        ULONGLONG fill = (free - leave) / 1048576 * 1048576;
+        ULONGLONG fill = (free - leave) / 65536 * 65536;
         HANDLE file = CreateFileW(filler().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return false;
         // Real bytes: a sparse file would take no room on a tmpfs.
         std::string chunk(1048576, 'f');
         bool ok = true;
-        for (ULONGLONG done = 0; ok && done < fill; done += chunk.size()) {
+        for (ULONGLONG done = 0; ok && done < fill;) {
+            DWORD part = static_cast<DWORD>(fill - done < chunk.size() ? fill - done : chunk.size());
             DWORD written = 0;
-            ok = WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) &&
-                 written == chunk.size();
+            ok = WriteFile(file, chunk.data(), part, &written, nullptr) && written == part;
+            done += part;
         }
         CloseHandle(file);
         return ok;
@@ -89,7 +90,8 @@ protected:
 TEST_F(SmallDrive, PayloadThatDoesNotFitEndsWithMinusFiveAndWritesNothing) {
     size_t files = 0;
     ULONGLONG need = installDirBytes(&files);
-    ASSERT_GT(need, 2u * 1048576u);
+    // Half of it free (and less than 64 KiB more) is clearly too little.
+    ASSERT_GT(need, 512u * 1024u);
     ASSERT_TRUE(leaveFree(need / 2));
     ULONGLONG before = 0;
     ASSERT_TRUE(driveFree(&before));

@@ -10,6 +10,7 @@
 #include "tests/support/Registry.h"
 #include "tests/support/ShellLink.h"
 #include "tests/support/TempDir.h"
+#include "uninstall/UninstallMode.h"
 
 #include <windows.h>
 
@@ -79,6 +80,33 @@ std::vector<JournalLine> readJournal() {
     return lines;
 }
 
+// A handle (to wait on) of the process that runs `program`, or null.
+HANDLE openProcessOf(const std::wstring& program) {
+    HANDLE found = nullptr;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return nullptr;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry)) {
+        HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (!process)
+            continue;
+        wchar_t image[MAX_PATH * 2] = {};
+        DWORD size = MAX_PATH * 2;
+        if (QueryFullProcessImageNameW(process, 0, image, &size) &&
+            CompareStringOrdinal(image, static_cast<int>(size), program.c_str(),
+                                 static_cast<int>(program.size()), TRUE) == CSTR_EQUAL)
+            found = process;
+        else
+            CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
 template <typename F> bool waitFor(F condition, DWORD ms) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         if (condition())
@@ -113,11 +141,23 @@ protected:
         // The installer's four tools start without being waited for; their lines
         // must be in before the journal is cleared, and the assistant stays up.
         ASSERT_TRUE(waitFor([&] { return readJournal().size() >= 4; }, 30000)) << "the installer's tools ran";
-        endProcessesUnder(install);
+        assistant = openProcessOf(install + L"8.17.0.0\\quorassistant.exe");
+        ASSERT_NE(assistant, nullptr) << "the installation left its assistant running";
+        ASSERT_EQ(WaitForSingleObject(assistant, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        // What is not the installation's: the user's file beside it and the
+        // product data that the uninstaller keeps.
+        userFile = temp.path() + L"notes beside Quor.txt";
+        ASSERT_TRUE(writeFileBytes(userFile, "mine"));
+        keptData = {productInfo, quor::setupDataDir(install) + L"lang.config",
+                    quor::setupDataDir(install) + L"ReleaseNotes.txt"};
+        for (const std::wstring& file : keptData)
+            ASSERT_TRUE(fileExists(file)) << testing::PrintToString(file);
         DeleteFileW(journalPath().c_str());
         DeleteFileW((dataDir() + L"setup\\unistV2.log").c_str());
     }
     void TearDown() override {
+        if (assistant)
+            CloseHandle(assistant);
         DeleteFileW(productInfo.c_str());
         endProcessesUnder(install);
         cleanUp();
@@ -170,7 +210,22 @@ protected:
         EXPECT_TRUE(directoryExists(makerFolder));
     }
 
+    // A user who uninstalls expects the product gone: its running programs and
+    // the whole install directory; nothing else.
+    void expectProductGoneAndTheRestKept() const {
+        EXPECT_EQ(WaitForSingleObject(assistant, 5000), static_cast<DWORD>(WAIT_OBJECT_0))
+            << "the assistant running from the version folder was ended";
+        EXPECT_FALSE(directoryExists(install)) << "the install directory is gone completely";
+        EXPECT_EQ(readFileBytes(userFile), "mine") << "the user's file beside the installation stays";
+        for (const std::wstring& file : keptData)
+            EXPECT_TRUE(fileExists(file)) << testing::PrintToString(file);
+        EXPECT_TRUE(fileExists(dataDir() + L"setup\\unistV2.log"));
+    }
+
     TempDir temp;
+    HANDLE assistant = nullptr;
+    std::wstring userFile;
+    std::vector<std::wstring> keptData;
     std::wstring install, productInfo;
     std::wstring desktop, makerFolder, startMenu, favourite, taskBar;
 };
@@ -191,15 +246,14 @@ TEST_F(RoundTrip, SilentUninstallFromTheInstallDirectoryRemovesTheSample) {
     ProcessResult run = runProgram(install + L"Uninstall.exe", L"-silence", 60000, install.c_str());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
-    EXPECT_TRUE(waitFor([&] { return !directoryExists(install); }, 45000))
-        << "the install directory is deleted";
+    // The copy runs on its own; what it did is looked at once it has ended.
+    ASSERT_TRUE(waitForProcessesUnder(dataDir() + L"setup\\uninstall\\", 45000)) << "the copy has ended";
     EXPECT_EQ(WaitForSingleObject(quor.hProcess, 5000), WAIT_OBJECT_0) << "the running product was ended";
     CloseHandle(quor.hProcess);
-    Sleep(300);
+    expectProductGoneAndTheRestKept();
 
-    std::wstring quoted = L"\"" + install.substr(0, install.size() - 1) + L"\"";
     std::wstring log = uninstallLog();
-    EXPECT_NE(log.find(L"para is -silencedelete -path " + quoted), std::wstring::npos) << log;
+    EXPECT_NE(log.find(L"para is " + relaunchParameters(true, install)), std::wstring::npos) << log;
     EXPECT_NE(log.find(L"QuorUninstallControl::uninstall, run model is 3."), std::wstring::npos);
 
     std::vector<JournalLine> lines = readJournal();
@@ -235,12 +289,12 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     const std::wstring pinned = taskBar + L"\\Quor.lnk";
     ASSERT_TRUE(writeShellLink(pinned, install + L"Quor.exe", quor::productDataDir()));
 
+    // Started as the interactive path starts its copy.
     ProcessResult run =
-        runProgram(testBinDirectory() + L"Uninstall.exe",
-                   L"-delete -path \"" + install.substr(0, install.size() - 1) + L"\"", 60000);
+        runWithCommandLine(testBinDirectory() + L"Uninstall.exe", relaunchParameters(false, install), 60000);
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
-    EXPECT_FALSE(directoryExists(install));
+    expectProductGoneAndTheRestKept();
     std::vector<JournalLine> lines = readJournal();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].commandLine, L"\"|8.17.0.0|3|u|\"");

@@ -6,6 +6,8 @@
 #include "tests/support/Registry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolJournal.h"
+#include "tests/support/UnixLink.h"
+#include "uninstall/UninstallMode.h"
 
 #include <windows.h>
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -44,6 +47,11 @@ template <typename F> bool waitFor(F condition, DWORD ms) {
         Sleep(50);
     }
     return condition();
+}
+
+// Where the uninstaller relaunches its copies.
+std::wstring uninstallCopiesFolder() {
+    return productDataDir() + L"setup\\uninstall\\";
 }
 
 std::wstring folderPath(int csidl) {
@@ -160,18 +168,15 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     ProcessResult run = runProgram(install + L"Uninstall.exe", L"-silence", 60000, install.c_str());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
-    // The copy runs on its own; it is done once the install directory is gone.
-    bool removed = waitFor([&] { return !directoryExists(install); }, 45000);
-    EXPECT_TRUE(
-        waitFor([&] { return uninstallLog().find(L"End delete files.") != std::wstring::npos; }, 5000));
-    Sleep(500);
+    // The copy runs on its own; what it did is looked at once it has ended.
+    ASSERT_TRUE(waitForProcessesUnder(uninstallCopiesFolder(), 45000)) << "the relaunched copy has ended";
     std::wstring log = uninstallLog();
-    EXPECT_TRUE(removed) << "the install directory is deleted";
+    EXPECT_FALSE(directoryExists(install)) << "the install directory is deleted";
     EXPECT_EQ(WaitForSingleObject(quor.hProcess, 5000), WAIT_OBJECT_0) << "the running product was ended";
     CloseHandle(quor.hProcess);
 
     EXPECT_NE(log.find(L"QuorUninstallControl::uninstall, run model is 1."), std::wstring::npos);
-    EXPECT_NE(log.find(L"para is -silencedelete -path " + quotedInstall()), std::wstring::npos);
+    EXPECT_NE(log.find(L"para is " + relaunchParameters(true, install)), std::wstring::npos);
     // The copy's command line is the parameter text alone, so the entry's text after
     // the "program name" starts after the switch.
     EXPECT_NE(log.find(L"Uninstall start, command line is -path " + quotedInstall()), std::wstring::npos);
@@ -205,10 +210,19 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     EXPECT_TRUE(fileExists(productInfo)) << "the product data directory stays";
 }
 
-TEST_F(Installed, DeletionRunRemovesFilesThenRegistryThenShortcuts) {
-    ProcessResult run = runProgram(uninstaller(), L"-delete -path " + quotedInstall(), 60000);
+// The interactive path ends by starting the copy with the command line that
+// relaunchParameters builds, as its whole command line: that copy deletes.
+TEST_F(Installed, InteractiveRelaunchMakesTheCopyDeleteThenRemoveRegistryAndShortcuts) {
+    std::wstring copyFolder = uninstallCopiesFolder() + L"{relaunch-test}";
+    ASSERT_TRUE(quor::createDirectoryTree(copyFolder));
+    std::wstring copy = copyFolder + L"\\uninstall.exe";
+    ASSERT_TRUE(CopyFileW(uninstaller().c_str(), copy.c_str(), FALSE));
+    ProcessResult run = runWithCommandLine(copy, relaunchParameters(false, install), 60000);
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(copyFolder.c_str());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
+    EXPECT_NE(uninstallLog().find(L"QuorUninstallControl::uninstall, run model is 2."), std::wstring::npos);
     EXPECT_FALSE(directoryExists(install));
     EXPECT_FALSE(userKeyExists(kProductKey));
     EXPECT_FALSE(userKeyExists(kUninstallKey));
@@ -261,7 +275,7 @@ TEST_F(Installed, DecoyFolderWithACopiedUninstallerLosesNothing) {
                    std::wstring::npos;
         },
         30000));
-    Sleep(500);
+    ASSERT_TRUE(waitForProcessesUnder(uninstallCopiesFolder(), 30000)) << "the relaunched copy has ended";
     EXPECT_TRUE(fileExists(decoy + L"thesis.doc"));
     EXPECT_TRUE(fileExists(decoy + L"letters\\mum.txt"));
     EXPECT_TRUE(fileExists(decoy + L"Uninstall.exe"));
@@ -277,6 +291,128 @@ TEST_F(Installed, DecoyFolderWithACopiedUninstallerLosesNothing) {
     for (const std::wstring& file : links)
         EXPECT_TRUE(fileExists(file)) << file;
 }
+
+std::wstring knownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+        result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+// Folders a deletion run is pointed at that are no installation of the product.
+enum class Place {
+    ProfileWithAStrayProduct,  // the user's profile, holding a stray "Quor.exe"
+    DocumentsWithProductFiles, // the user's documents, holding both of the product's files
+    UserFilesWithALauncherXml, // a folder of the user's files with a "Launcher.xml" only
+    DriveRoot,                 // a whole drive holding both of the product's files
+    RelativeDot,               // "." from an uninstaller in a folder that looks installed
+    RelativeSub                // "sub" from there, a sub-folder that looks installed too
+};
+
+struct GuardCase {
+    const char* name;
+    Place place;
+    const wchar_t* shownPath; // the path as the log shows it; null: the folder itself
+    const wchar_t* reason;
+};
+
+class GuardedDeletion : public Installed, public testing::WithParamInterface<GuardCase> {
+protected:
+    void TearDown() override {
+        for (const std::wstring& file : planted)
+            DeleteFileW(file.c_str());
+        Installed::TearDown();
+    }
+
+    // Puts `names` into `folder`; they must all be there after the run.
+    void plant(const std::wstring& folder, std::initializer_list<const wchar_t*> names, bool removeAfter) {
+        for (const wchar_t* name : names) {
+            std::wstring file = folder + L"\\" + name;
+            ASSERT_FALSE(fileExists(file)) << testing::PrintToString(file) << " belongs to someone else";
+            ASSERT_TRUE(writeFileBytes(file, "mine"));
+            mustStay.push_back(file);
+            if (removeAfter)
+                planted.push_back(file);
+        }
+    }
+
+    std::vector<std::wstring> planted, mustStay;
+};
+
+TEST_P(GuardedDeletion, DeletesNothingAndSaysWhy) {
+    std::wstring program = uninstaller(), folder, pathArgument;
+    const wchar_t* workingDirectory = nullptr;
+    std::unique_ptr<DriveMapping> drive;
+    switch (GetParam().place) {
+    case Place::ProfileWithAStrayProduct:
+        folder = knownFolder(FOLDERID_Profile);
+        plant(folder, {L"Quor.exe", L"quor-guard-notes.txt"}, true);
+        break;
+    case Place::DocumentsWithProductFiles:
+        folder = knownFolder(FOLDERID_Documents);
+        plant(folder, {L"Quor.exe", L"Launcher.xml", L"quor-guard-notes.txt"}, true);
+        break;
+    case Place::UserFilesWithALauncherXml:
+        folder = temp.path() + L"My Files";
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        plant(folder, {L"Launcher.xml", L"thesis.doc"}, false);
+        break;
+    case Place::DriveRoot:
+        ASSERT_TRUE(CreateDirectoryW((temp.path() + L"drive").c_str(), nullptr));
+        plant(temp.path() + L"drive", {L"Quor.exe", L"Launcher.xml", L"thesis.doc"}, false);
+        drive.reset(new DriveMapping(L'X', temp.path() + L"drive"));
+        ASSERT_TRUE(drive->made());
+        folder = L"X:\\";
+        break;
+    case Place::RelativeDot:
+    case Place::RelativeSub:
+        folder = temp.path() + L"Looks Installed";
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((folder + L"\\sub").c_str(), nullptr));
+        plant(folder, {L"Quor.exe", L"Launcher.xml", L"thesis.doc"}, false);
+        plant(folder + L"\\sub", {L"Quor.exe", L"Launcher.xml", L"letter.txt"}, false);
+        program = folder + L"\\Uninstall.exe";
+        ASSERT_TRUE(CopyFileW(uninstaller().c_str(), program.c_str(), FALSE));
+        mustStay.push_back(program);
+        workingDirectory = folder.c_str();
+        pathArgument = GetParam().place == Place::RelativeDot ? L"." : L"sub";
+        break;
+    }
+    ASSERT_FALSE(folder.empty());
+    if (pathArgument.empty())
+        pathArgument = L"\"" + folder + L"\"";
+
+    ProcessResult run = runProgram(program, L"-delete -path " + pathArgument, 60000, workingDirectory);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code(), 0);
+    std::wstring shown = GetParam().shownPath ? std::wstring(GetParam().shownPath) : folder;
+    if (shown.back() != L'\\')
+        shown += L'\\';
+    std::wstring line =
+        L"QuorFileCleaner::execute, " + shown + L" " + GetParam().reason + L", nothing is deleted.";
+    EXPECT_NE(uninstallLog().find(line), std::wstring::npos) << testing::PrintToString(line);
+    for (const std::wstring& file : mustStay)
+        EXPECT_TRUE(fileExists(file)) << testing::PrintToString(file);
+    EXPECT_TRUE(registryIntact()) << "a refused run removes no registry entry";
+    for (const std::wstring& file : links)
+        EXPECT_TRUE(fileExists(file)) << testing::PrintToString(file);
+    EXPECT_TRUE(readToolJournal().empty()) << "no program of the folder is started";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, GuardedDeletion,
+    testing::Values(GuardCase{"profileWithAStrayProduct", Place::ProfileWithAStrayProduct, nullptr,
+                              L"is or holds a folder of the system or of the user"},
+                    GuardCase{"documentsWithProductFiles", Place::DocumentsWithProductFiles, nullptr,
+                              L"is or holds a folder of the system or of the user"},
+                    GuardCase{"userFilesWithALauncherXml", Place::UserFilesWithALauncherXml, nullptr,
+                              L"is not a product installation"},
+                    GuardCase{"driveRoot", Place::DriveRoot, nullptr, L"is a drive root"},
+                    GuardCase{"relativeDot", Place::RelativeDot, L".", L"is not an absolute path"},
+                    GuardCase{"relativeSub", Place::RelativeSub, L"sub", L"is not an absolute path"}),
+    [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 struct EntryCase {
     const wchar_t* arguments;

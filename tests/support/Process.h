@@ -78,3 +78,63 @@ inline void endProcessesUnder(const std::wstring& directory) {
     }
     CloseHandle(snapshot);
 }
+
+// Waits until no process runs a program from below `directory` (ignoring
+// case), at most `timeoutMs`. True when none is left.
+inline bool waitForProcessesUnder(const std::wstring& directory, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        bool found = false;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return false;
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+             more = Process32NextW(snapshot, &entry)) {
+            HANDLE process =
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+            if (!process)
+                continue;
+            wchar_t image[MAX_PATH * 2] = {};
+            DWORD size = MAX_PATH * 2;
+            if (QueryFullProcessImageNameW(process, 0, image, &size) && size > directory.size() &&
+                CompareStringOrdinal(image, static_cast<int>(directory.size()), directory.c_str(),
+                                     static_cast<int>(directory.size()), TRUE) == CSTR_EQUAL) {
+                found = true;
+                DWORD waited = GetTickCount() - start;
+                WaitForSingleObject(process, waited < timeoutMs ? timeoutMs - waited : 0);
+            }
+            CloseHandle(process);
+        }
+        CloseHandle(snapshot);
+        if (!found)
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+    }
+}
+
+// Starts `program` with `commandLine` as its whole command line, without the
+// program's name in front (as the uninstaller starts its copy and the
+// product's tools), and waits at most `timeoutMs`.
+inline ProcessResult runWithCommandLine(const std::wstring& program, std::wstring commandLine,
+                                        DWORD timeoutMs = 60000) {
+    ProcessResult result;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return result;
+    result.started = true;
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        result.ended = true;
+        GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    } else {
+        TerminateProcess(pi.hProcess, 99);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return result;
+}

@@ -22,6 +22,25 @@ inline std::string unixPathOf(const std::wstring& path) {
     return text;
 }
 
+// Starts the Unix program `program` (a Windows path such as "Z:\bin\ln") with
+// `commandLine`; it cannot be waited for, so callers wait for its effect.
+inline bool startUnixProgram(const wchar_t* program, std::wstring commandLine) {
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    if (pi.hProcess)
+        CloseHandle(pi.hProcess);
+    if (pi.hThread)
+        CloseHandle(pi.hThread);
+    return true;
+}
+
+inline std::wstring widened(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
 // Makes `link` (which must not exist) point at the folder `target`. False when
 // this is not Wine or the link did not appear within five seconds.
 inline bool makeFolderLink(const std::wstring& link, const std::wstring& target) {
@@ -30,18 +49,8 @@ inline bool makeFolderLink(const std::wstring& link, const std::wstring& target)
         return false;
     while (to.size() > 1 && to.back() == '/')
         to.pop_back();
-    std::wstring commandLine = L"ln -sT \"" + std::wstring(from.begin(), from.end()) + L"\" \"" +
-                               std::wstring(to.begin(), to.end()) + L"\"";
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"Z:\\bin\\ln", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
+    if (!startUnixProgram(L"Z:\\bin\\ln", L"ln -sT \"" + widened(from) + L"\" \"" + widened(to) + L"\""))
         return false;
-    if (pi.hProcess)
-        CloseHandle(pi.hProcess);
-    if (pi.hThread)
-        CloseHandle(pi.hThread);
     std::wstring bare = link;
     while (bare.size() > 3 && bare.back() == L'\\')
         bare.pop_back();
@@ -62,17 +71,8 @@ inline bool removeFolderLink(const std::wstring& link) {
         to.pop_back();
     if (to.empty())
         return false;
-    std::wstring commandLine = L"rm -f \"" + std::wstring(to.begin(), to.end()) + L"\"";
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"Z:\\bin\\rm", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
+    if (!startUnixProgram(L"Z:\\bin\\rm", L"rm -f \"" + widened(to) + L"\""))
         return false;
-    if (pi.hProcess)
-        CloseHandle(pi.hProcess);
-    if (pi.hThread)
-        CloseHandle(pi.hThread);
     std::wstring bare = link;
     while (bare.size() > 3 && bare.back() == L'\\')
         bare.pop_back();
@@ -101,4 +101,45 @@ public:
 private:
     std::wstring m_link;
     bool m_made;
+};
+
+// Drive `letter` of the Wine prefix, mapped to the folder `target` while the
+// object lives: the prefix's "dosdevices" link for the letter, as a fixture
+// maps a drive for the disk-full cases. The letter must be unused.
+class DriveMapping {
+public:
+    DriveMapping(wchar_t letter, const std::wstring& target) : m_root{letter, L':', L'\\'} {
+        wchar_t prefix[MAX_PATH] = {};
+        DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+        std::string folder = unixPathOf(target);
+        if (n == 0 || n >= MAX_PATH || folder.empty() ||
+            GetFileAttributesW(m_root.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return;
+        wchar_t lower = static_cast<wchar_t>(letter | 0x20);
+        m_link = std::wstring(prefix) + L"/dosdevices/" + lower + L":";
+        if (!startUnixProgram(L"Z:\\bin\\ln", L"ln -sfnT \"" + widened(folder) + L"\" \"" + m_link + L"\""))
+            return;
+        for (int i = 0; i < 250 && !m_made; ++i) {
+            m_made = GetFileAttributesW(m_root.c_str()) != INVALID_FILE_ATTRIBUTES;
+            if (!m_made)
+                Sleep(20);
+        }
+    }
+    ~DriveMapping() {
+        if (m_link.empty())
+            return;
+        startUnixProgram(L"Z:\\bin\\rm", L"rm -f \"" + m_link + L"\"");
+        for (int i = 0; i < 250 && GetFileAttributesW(m_root.c_str()) != INVALID_FILE_ATTRIBUTES; ++i)
+            Sleep(20);
+    }
+    DriveMapping(const DriveMapping&) = delete;
+    DriveMapping& operator=(const DriveMapping&) = delete;
+
+    bool made() const { return m_made; }
+    // "X:\".
+    const std::wstring& root() const { return m_root; }
+
+private:
+    std::wstring m_root, m_link;
+    bool m_made = false;
 };

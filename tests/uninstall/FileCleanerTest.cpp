@@ -4,8 +4,11 @@
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
 #include "tests/support/ToolJournal.h"
+#include "tests/support/UnixLink.h"
 #include "tests/uninstall/UninstallFixtures.h"
 #include "uninstall/ProductInstallation.h"
+
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -90,34 +93,63 @@ TEST_F(FileCleaner, WithoutListenerNothingIsReportedAndTheCounterStays) {
     EXPECT_EQ(QuorFileCleaner::progressCount(), before);
 }
 
-TEST_F(FileCleaner, ProcessInASubFolderIsNotEndedAndReadOnlyFilesStay) {
-    ASSERT_TRUE(copyRecorder(version + L"Quor.exe"));
-    RunningProgram nested(version + L"Quor.exe");
-    ASSERT_TRUE(nested.started());
+bool journalHas(const std::wstring& program) {
+    for (const ToolRun& run : readToolJournal())
+        if (run.program == program)
+            return true;
+    return false;
+}
+
+// The assistant runs from the version folder, helpers may run deeper: whatever
+// runs from inside the installation holds its files and is ended. A program in
+// a folder whose name merely starts like the installation's is not.
+TEST_F(FileCleaner, EndsEveryProcessUnderTheInstallDirectoryAndNoOther) {
+    // The stand-ins stay alive only under the product's name.
+    std::wstring inVersion = version + L"Quor.exe";
+    std::wstring deeper = version + L"image\\Quor.exe";
+    std::wstring neighbour = temp.path() + L"Quor 8 Install Old\\Quor.exe";
+    ASSERT_TRUE(CreateDirectoryW((temp.path() + L"Quor 8 Install Old").c_str(), nullptr));
+    for (const std::wstring& program : {inVersion, deeper, neighbour})
+        ASSERT_TRUE(copyRecorder(program));
+    RunningProgram versionProgram(inVersion), deeperProgram(deeper), outside(neighbour);
+    ASSERT_TRUE(versionProgram.started() && deeperProgram.started() && outside.started());
+    ASSERT_TRUE(waitFor([&] { return journalHas(inVersion) && journalHas(deeper) && journalHas(neighbour); }))
+        << "the stand-ins have started";
+
+    QuorFileCleaner cleaner(nullptr);
+    cleaner.setPath(install);
+    cleaner.execute();
+    EXPECT_TRUE(versionProgram.endsWithin(3000));
+    EXPECT_TRUE(deeperProgram.endsWithin(3000));
+    EXPECT_TRUE(outside.alive()) << "a folder beside the installation is not inside it";
+    EXPECT_FALSE(directoryExists(install)) << "nothing holds the installation's folders any more";
+    EXPECT_TRUE(fileExists(neighbour));
+}
+
+TEST_F(FileCleaner, ReadOnlyFilesStay) {
     std::wstring readOnly = install + L"config.dat";
     ASSERT_TRUE(writeFileBytes(readOnly, "keep"));
     SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
     QuorFileCleaner cleaner(nullptr);
     cleaner.setPath(install);
     cleaner.execute();
-    EXPECT_TRUE(nested.alive());
     EXPECT_TRUE(fileExists(readOnly));
     EXPECT_FALSE(fileExists(install + L"Launcher.xml"));
     SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(FileCleaner, JunctionInsideTheInstallationIsNotFollowed) {
+TEST_F(FileCleaner, LinkedFolderInsideTheInstallationIsNotFollowed) {
     std::wstring outside = temp.path() + L"outside\\";
     ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
     ASSERT_TRUE(writeFileBytes(outside + L"precious.txt", "mine"));
-    std::wstring link = install + L"link";
-    if (!CreateSymbolicLinkW(link.c_str(), outside.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
-        GTEST_SKIP() << "directory links unavailable here";
+    FolderLink link(version + L"link", outside);
+    ASSERT_TRUE(link.made());
     QuorFileCleaner cleaner(nullptr);
     cleaner.setPath(install);
     cleaner.execute();
     EXPECT_TRUE(fileExists(outside + L"precious.txt"));
-    EXPECT_FALSE(directoryExists(install));
+    EXPECT_FALSE(fileExists(install + L"Launcher.xml")) << "the rest of the installation is deleted";
+    EXPECT_FALSE(fileExists(version + L"image\\game.ico"));
 }
 
 // An installer holding its mutex is changing the installation: the deletion
@@ -132,8 +164,9 @@ TEST_F(FileCleaner, DeletesNothingWhileAnInstallerHoldsItsMutex) {
     cleaner.execute();
     EXPECT_TRUE(cleaner.refused());
     EXPECT_EQ(listener.finished, 1) << "the window still learns that the run is over";
-    for (const std::wstring& file : {install + L"Launcher.xml", install + L"Uninstall.exe", install + L"Quor.exe",
-                                     version + L"installstat.exe", version + L"image\\game.ico"})
+    for (const std::wstring& file :
+         {install + L"Launcher.xml", install + L"Uninstall.exe", install + L"Quor.exe",
+          version + L"installstat.exe", version + L"image\\game.ico"})
         EXPECT_TRUE(fileExists(file)) << std::string(file.begin(), file.end());
     EXPECT_TRUE(readToolJournal().empty()) << "no tool was run either";
     CloseHandle(installer);
@@ -172,35 +205,131 @@ TEST(FileCleanerDecoy, FolderOfOwnFilesWithACopiedUninstallerIsRefused) {
     EXPECT_EQ(listener.finished, 1) << "the progress window still learns that the run is over";
 }
 
-struct InstallationCase {
-    const char* marker; // file created in the directory, or null
+struct MarkerCase {
+    const char* name;
+    std::vector<const wchar_t*> files; // created in the directory
     bool installation;
 };
 
-class ProductInstallationTable : public testing::TestWithParam<InstallationCase> {};
+class ProductInstallationMarkers : public testing::TestWithParam<MarkerCase> {};
 
-TEST_P(ProductInstallationTable, NeedsTheProductsOwnFiles) {
+TEST_P(ProductInstallationMarkers, NeedsBothOfTheProductsOwnFiles) {
     TempDir temp;
-    if (GetParam().marker) {
-        std::string marker = GetParam().marker;
-        ASSERT_TRUE(writeFileBytes(temp.path() + std::wstring(marker.begin(), marker.end()), "x"));
-    }
-    EXPECT_EQ(isProductInstallation(temp.path()), GetParam().installation);
+    std::wstring dir = temp.path() + L"Folder";
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    for (const wchar_t* file : GetParam().files)
+        ASSERT_TRUE(writeFileBytes(dir + L"\\" + file, "x"));
+    InstallationCheck expected =
+        GetParam().installation ? InstallationCheck::Installation : InstallationCheck::NotProduct;
+    EXPECT_EQ(checkProductInstallation(dir), expected);
+    EXPECT_EQ(checkProductInstallation(dir + L"\\"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, ProductInstallationTable,
-                         testing::Values(InstallationCase{nullptr, false},
-                                         InstallationCase{"Uninstall.exe", false},
-                                         InstallationCase{"notes.txt", false},
-                                         InstallationCase{"Launcher.xml", true},
-                                         InstallationCase{"Quor.exe", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProductInstallationMarkers,
+    testing::Values(MarkerCase{"nothing", {}, false}, MarkerCase{"uninstaller", {L"Uninstall.exe"}, false},
+                    MarkerCase{"userFile", {L"notes.txt"}, false},
+                    MarkerCase{"launcherOnly", {L"Launcher.xml"}, false},
+                    MarkerCase{"productOnly", {L"Quor.exe"}, false},
+                    MarkerCase{"productAndUninstaller", {L"Quor.exe", L"Uninstall.exe"}, false},
+                    MarkerCase{"both", {L"Launcher.xml", L"Quor.exe"}, true}),
+    [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
-TEST(ProductInstallation, DriveRootsAndMissingDirectoriesAreRefused) {
-    EXPECT_FALSE(isProductInstallation(L"C:\\"));
-    EXPECT_FALSE(isProductInstallation(L"C:\\windows\\.."));
-    EXPECT_FALSE(isProductInstallation(L""));
-    EXPECT_FALSE(isProductInstallation(L"Q:\\nowhere\\"));
+std::wstring knownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+        result = path;
+    CoTaskMemFree(path);
+    return result;
 }
+
+std::wstring parentOf(const std::wstring& path) {
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+std::wstring upperCase(std::wstring path) {
+    CharUpperW(&path[0]);
+    return path;
+}
+
+// Places that are never an installation, whatever they hold, and paths that do
+// not name one folder for sure. The test's folder (mapped as X: and the current
+// folder) and its "sub" hold both of the product's files, so only the rule under
+// test refuses them.
+struct PlaceCase {
+    const char* name;
+    std::wstring (*path)(const std::wstring& temp);
+    InstallationCheck check;
+};
+
+class ProductInstallationPlaces : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ProductInstallationPlaces, RefusesWhatIsNoInstallation) {
+    TempDir temp;
+    std::wstring sub = temp.path() + L"sub";
+    ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
+    for (const std::wstring& dir : {temp.path(), sub + L"\\"})
+        for (const wchar_t* file : {L"Launcher.xml", L"Quor.exe"})
+            ASSERT_TRUE(writeFileBytes(dir + file, "x"));
+    DriveMapping drive(L'X', temp.path());
+    ASSERT_TRUE(drive.made());
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(temp.path().c_str()));
+    std::wstring path = GetParam().path(temp.path());
+    InstallationCheck check = checkProductInstallation(path);
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(static_cast<int>(check), static_cast<int>(GetParam().check)) << testing::PrintToString(path);
+}
+
+using Check = InstallationCheck;
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ProductInstallationPlaces,
+    testing::Values(
+        PlaceCase{"installed", [](const std::wstring& t) { return t + L"sub"; }, Check::Installation},
+        PlaceCase{"installedByDots", [](const std::wstring& t) { return t + L"sub\\..\\sub\\"; },
+                  Check::Installation},
+        PlaceCase{"dot", [](const std::wstring&) { return std::wstring(L"."); }, Check::NotAbsolute},
+        PlaceCase{"sub", [](const std::wstring&) { return std::wstring(L"sub"); }, Check::NotAbsolute},
+        PlaceCase{"dotBackslash", [](const std::wstring&) { return std::wstring(L".\\"); },
+                  Check::NotAbsolute},
+        PlaceCase{"driveRelative", [](const std::wstring&) { return std::wstring(L"X:sub"); },
+                  Check::NotAbsolute},
+        PlaceCase{"rootRelative", [](const std::wstring& t) { return t.substr(2) + L"sub"; },
+                  Check::NotAbsolute},
+        PlaceCase{"empty", [](const std::wstring&) { return std::wstring(); }, Check::NotAbsolute},
+        PlaceCase{"missing", [](const std::wstring&) { return std::wstring(L"Q:\\nowhere\\"); },
+                  Check::Missing},
+        PlaceCase{"driveRoot", [](const std::wstring&) { return std::wstring(L"X:\\"); }, Check::DriveRoot},
+        PlaceCase{"driveRootByDots", [](const std::wstring&) { return std::wstring(L"X:\\sub\\.."); },
+                  Check::DriveRoot},
+        PlaceCase{"profile", [](const std::wstring&) { return knownFolder(FOLDERID_Profile); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"desktop", [](const std::wstring&) { return knownFolder(FOLDERID_Desktop); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"documents", [](const std::wstring&) { return knownFolder(FOLDERID_Documents) + L"\\"; },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"roamingAppData", [](const std::wstring&) { return knownFolder(FOLDERID_RoamingAppData); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"localAppData", [](const std::wstring&) { return knownFolder(FOLDERID_LocalAppData); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"aboveAppData",
+                  [](const std::wstring&) { return parentOf(knownFolder(FOLDERID_RoamingAppData)); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"profiles", [](const std::wstring&) { return knownFolder(FOLDERID_UserProfiles); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"windows", [](const std::wstring&) { return knownFolder(FOLDERID_Windows); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"system", [](const std::wstring&) { return knownFolder(FOLDERID_System); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"programFiles", [](const std::wstring&) { return knownFolder(FOLDERID_ProgramFiles); },
+                  Check::SystemOrUserFolder},
+        PlaceCase{"programFilesUpperCase",
+                  [](const std::wstring&) { return upperCase(knownFolder(FOLDERID_ProgramFiles)); },
+                  Check::SystemOrUserFolder}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(FileCleanerPath, EmptyPathKeepsTheOldValue) {
     QuorFileCleaner cleaner(nullptr);

@@ -158,6 +158,7 @@ TEST(SetSilent, RemovesTheListenerFromBothWorkers) {
     QuorUninstallCore core(&listener);
     TempDir install;
     ASSERT_TRUE(writeFileBytes(install.path() + L"Launcher.xml", "x"));
+    ASSERT_TRUE(writeFileBytes(install.path() + L"Quor.exe", "MZ"));
     core.setSilent(true);
     EXPECT_TRUE(core.silent());
     core.setPath(install.path());

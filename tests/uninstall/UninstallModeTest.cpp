@@ -64,3 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{L"-delete -path DIR", kUninstallInteractive, false}));
 
 } // namespace
+
+namespace {
+
+// What the relaunch passes is read back by the copy as a deletion run of the
+// same directory, whether or not a program name stands in front of it.
+TEST(RelaunchParameters, TheCopyReadsThemAsADeletionRunOfTheInstallDirectory) {
+    TempDir temp;
+    std::wstring dir = temp.path() + L"my quor";
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    struct Case {
+        bool silent;
+        int mode;
+        const wchar_t* text;
+    } cases[] = {{false, kUninstallDelete, L"-delete -path \"DIR\""},
+                 {true, kUninstallSilentDelete, L"-silencedelete -path \"DIR\""}};
+    for (const Case& c : cases) {
+        std::wstring parameters = relaunchParameters(c.silent, dir + L"\\");
+        EXPECT_EQ(parameters, replaceDir(c.text, dir));
+        for (const std::wstring& commandLine : {parameters, L"\"C:\\x y\\uninstall.exe\" " + parameters}) {
+            UninstallRun run = chooseUninstallRun(quor::tokenizeCommandLine(commandLine.c_str()));
+            EXPECT_EQ(run.mode, c.mode) << commandLine;
+            EXPECT_EQ(run.path, dir) << commandLine;
+        }
+    }
+}
+
+} // namespace

@@ -128,6 +128,7 @@ TEST(UninstallControl, CleanFinishRemovesRegistryThenShortcutsThenTellsTheWindow
 TEST(UninstallControl, DeleteModeRunsTheCleanerAndItsFinish) {
     TempDir install;
     ASSERT_TRUE(writeFileBytes(install.path() + L"Quor.exe", "MZ"));
+    ASSERT_TRUE(writeFileBytes(install.path() + L"Launcher.xml", "<LauncherInfo/>"));
     RecordingUI* ui = new RecordingUI;
     {
         QuorUninstallControl control(ui);

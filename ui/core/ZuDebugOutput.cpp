@@ -2,16 +2,19 @@
 
 #include <windows.h>
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 namespace {
-std::wostream* g_stream = nullptr;
+ZuDebugSink g_sink;
 
 void emitLine(const std::wstring& line) {
     OutputDebugStringW(line.c_str());
-    std::wostream& out = g_stream ? *g_stream : std::wcerr;
-    out << L"Debug: " << line << L"\n";
+    const std::wstring prefixed = L"Debug: " + line + L"\n";
+    if (g_sink.write)
+        g_sink.write(g_sink.context, prefixed.c_str());
+    else
+        fputws(prefixed.c_str(), stderr);
 }
 } // namespace
 
@@ -30,8 +33,8 @@ void zuDebugLine(const wchar_t* text, double number) {
     emitLine(std::wstring(text ? text : L"") + L" " + digits);
 }
 
-std::wostream* zuSetDebugStream(std::wostream* stream) {
-    std::wostream* old = g_stream;
-    g_stream = stream;
+ZuDebugSink zuSetDebugSink(ZuDebugSink sink) {
+    ZuDebugSink old = g_sink;
+    g_sink = sink;
     return old;
 }

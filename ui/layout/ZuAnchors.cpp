@@ -457,7 +457,10 @@ void ZuAnchors::targetDestroyed(ZuGraphicsItem* target) {
         m_fill = nullptr;
     if (m_centerIn == target)
         m_centerIn = nullptr;
-    m_targets.erase(target); // the dying item drops its listeners itself
+    // The dying target calls every listener still registered once its
+    // children are gone, and anchors of those children go with them.
+    if (m_targets.erase(target))
+        target->removeChangeListener(this);
 }
 
 void ZuAnchors::itemNotify(uint32_t maskBit, ZuGraphicsItem* item, const ZuVariant& newValue,

@@ -37,6 +37,9 @@ void ZuProgressBar::setBarPicture(const std::wstring& name) {
         return;
     m_bar->setPicture(name);
     m_bar->setMargins(1, 0, 10, 0);
+    // The picture brought its own width: the fill shows the value at once,
+    // not a picture-wide bar until the next change.
+    updateBar();
 }
 
 void ZuProgressBar::setInnerMargins(int left, int top, int right, int bottom) {

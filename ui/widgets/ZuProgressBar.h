@@ -22,8 +22,8 @@ public:
     double value() const { return m_value; }
     double minimum() const { return m_minimum; }
     double maximum() const { return m_maximum; }
-    // The bar takes the picture and its size, with margins 1, 0, 10, 0; its
-    // width follows at the next update.
+    // The bar takes the picture and its height, with margins 1, 0, 10, 0;
+    // its width follows the value at once.
     void setBarPicture(const std::wstring& name);
     void setInnerMargins(int left, int top, int right, int bottom);
     ZuMargins innerMargins() const { return m_inner; }

@@ -9,6 +9,7 @@
 #include "ui/widgets/ZuScrollArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 ZU_DEFINE_CLASS(ZuScrollBar, ZuWidgetItem, ZU_TAG('S', 'L', 'B', 'R'))
 ZU_DEFINE_CLASS(ZuScrollBarEventHandler, ZuWidgetEventHandler, ZU_TAG('S', 'B', 'E', 'H'))
@@ -107,19 +108,41 @@ void ZuScrollBar::setOrientation(int orientation) {
         return;
     m_thumb->clearAnchors();
     ZuAnchors* anchors = ZuAnchors::of(m_thumb);
-    if (orientation == Vertical) {
-        m_thumb->setHeight(kThumbLength);
+    if (orientation == Vertical)
         anchors->setHorizontalCenter(this, ZuAnchors::HorizontalCenter);
-    } else {
-        m_thumb->setWidth(kThumbLength);
+    else
         anchors->setVerticalCenter(this, ZuAnchors::VerticalCenter);
-    }
     placeThumb();
+}
+
+void ZuScrollBar::itemChanged(int change, const ZuVariant& newValue, const ZuVariant& oldValue) {
+    ZuWidgetItem::itemChanged(change, newValue, oldValue);
+    // The bar's length may follow the area after the area's own change.
+    if (change == GeometryChange && !(state() & BeingDestroyed))
+        placeThumb();
+}
+
+double ZuScrollBar::thumbLength() const {
+    if (!m_area)
+        return kThumbLength;
+    // In an area the thumb is the visible share of the content, so that its
+    // size tells how much there is to scroll; never too short to grab.
+    const bool vertical = m_orientation == Vertical;
+    const double visible = vertical ? m_area->height() : m_area->width();
+    const double content = vertical ? m_area->contentHeight() : m_area->contentWidth();
+    const double bar = vertical ? height() : width();
+    if (content <= kTiny || visible >= content || bar <= kMinThumbLength)
+        return std::max(0.0, bar);
+    return std::clamp(std::floor(bar * visible / content), kMinThumbLength, bar);
 }
 
 void ZuScrollBar::placeThumb() {
     if (!m_thumb)
         return;
+    if (m_orientation == Vertical)
+        m_thumb->setHeight(thumbLength());
+    else
+        m_thumb->setWidth(thumbLength());
     ZuAnchors* anchors = ZuAnchors::existing(m_thumb);
     if (m_orientation == Vertical)
         m_thumb->setY((anchors ? anchors->topMargin() : 0) + trackLength() * m_value);

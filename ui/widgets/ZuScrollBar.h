@@ -6,7 +6,8 @@
 class ZuPushButton;
 class ZuScrollArea;
 
-// A track with a thumb 50 pixels long whose place shows the value; wheel
+// A track with a thumb whose place shows the value (50 pixels long, or in a
+// scroll area the visible share of the content, at least 20); wheel
 // notches and clicks on the track step by `step`, dragging the thumb moves
 // the value by the dragged share of the track. A bar made inside a scroll
 // area scrolls it.
@@ -16,6 +17,7 @@ public:
     enum Orientation : int { Horizontal = 1, Vertical = 2 };
     static constexpr int kRole = 3; // MSAA scroll bar
     static constexpr double kThumbLength = 50;
+    static constexpr double kMinThumbLength = 20;
 
     explicit ZuScrollBar(ZuGraphicsItem* parent = nullptr, ZuGraphicsScene* scene = nullptr);
 
@@ -38,11 +40,14 @@ public:
     int orientation() const { return m_orientation; }
     ZuPushButton* thumb() const { return m_thumb; }
     ZuScrollArea* area() const { return m_area; }
-    // Puts the thumb where the value says.
+    // The thumb's length along the bar.
+    double thumbLength() const;
+    // Sizes the thumb and puts it where the value says.
     void placeThumb();
     // Tells the area the value as a fraction of the range.
     void notifyArea();
 
+    void itemChanged(int change, const ZuVariant& newValue, const ZuVariant& oldValue) override;
     int accessibleRole() const override;
 
 private:

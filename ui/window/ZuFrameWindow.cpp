@@ -5,6 +5,7 @@
 #include "ui/core/ZuWeakRef.h"
 #include "ui/layout/ZuAnchors.h"
 #include "ui/paint/ZuPainter.h"
+#include "ui/paint/ZuRegion.h"
 #include "ui/resource/ZuPixmap.h"
 #include "ui/scene/ZuDefaultViewEventHandler.h"
 #include "ui/scene/ZuDragEvents.h"
@@ -146,11 +147,21 @@ void ZuFrameWindow::onResize(ZuSceneEvent* event) {
     if (maximized) {
         setContentMargin(0);
         m_container->setItemFlag(ClipsChildren, false);
+        m_container->setClipPath(nullptr);
         m_border->setVisible(false);
         return;
     }
     setContentMargin(kContentMargin);
-    // Corners are clipped by the rounded background; children stay inside the content area.
+    // The content area has rounded corners: its children are clipped to them, so the
+    // shadow shows through where a square background would cover it.
+    if (m_cornerSize > 0) {
+        ZuRect content{0, 0, resize->clientWidth - 2 * kContentMargin,
+                       resize->clientHeight - 2 * kContentMargin};
+        ZuRegion corners = ZuRegion::roundRect(content, m_cornerSize, m_cornerSize);
+        m_container->setClipPath(&corners);
+    } else {
+        m_container->setClipPath(nullptr);
+    }
     m_container->setItemFlag(ClipsChildren, m_cornerSize > 0);
     m_border->setVisible(true);
 }

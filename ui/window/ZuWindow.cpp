@@ -42,6 +42,9 @@ ZuWindow::~ZuWindow() {
     destroy();
     if (m_hwnd)
         unbind(); // DestroyWindow failed: no message may reach this object any more
+    // Also when a receiver of `destroyed` deleted this window before it could unregister.
+    if (ZuApplication* app = ZuApplication::instance())
+        app->unregisterWindow(this);
 }
 
 ZuWindow* ZuWindow::fromHandle(HWND hwnd) {

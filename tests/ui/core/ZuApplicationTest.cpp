@@ -173,14 +173,14 @@ TEST(ZuApplication, DestructorDestroysTheWindowsStillOpen) {
 }
 
 TEST(ZuDebugOutput, LinesArePrefixedAndNumbersAppended) {
-    std::wostringstream out;
-    std::wostream* previous = zuSetDebugStream(&out);
+    std::wstring out;
+    ZuDebugSink previous = zuSetDebugSink(
+        {[](void* text, const wchar_t* line) { *static_cast<std::wstring*>(text) += line; }, &out});
     zuDebugLine(L"ZuGraphicsView paint");
     zuDebugLine(L"ZuResourceLib missing", 3LL);
     zuDebugLine(L"scale", 1.5);
     ZuApplication::debugLine(L"done");
-    zuSetDebugStream(previous);
+    zuSetDebugSink(previous);
     EXPECT_EQ(
-        out.str(),
-        L"Debug: ZuGraphicsView paint\nDebug: ZuResourceLib missing 3\nDebug: scale 1.5\nDebug: done\n");
+        out, L"Debug: ZuGraphicsView paint\nDebug: ZuResourceLib missing 3\nDebug: scale 1.5\nDebug: done\n");
 }

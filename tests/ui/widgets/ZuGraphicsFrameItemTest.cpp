@@ -1,4 +1,5 @@
 #include "ui/widgets/ZuGraphicsFrameItem.h"
+#include "tests/ui/layout/DebugCapture.h"
 #include "tests/ui/widgets/WidgetTestSupport.h"
 #include "ui/animation/ZuAbstractAnimation.h"
 #include "ui/animation/ZuAnimationTimer.h"
@@ -90,11 +91,9 @@ TEST_F(FrameItemTest, ALayerIsMadeForTheStateThatGetsAPicture) {
 
     item->setStatePicture(ZuGraphicsFrameItem::StateNormal, statePicture("normal"));
     EXPECT_TRUE(item->layer(0)->isVisible());
-    std::wostringstream debug;
-    std::wostream* previous = zuSetDebugStream(&debug);
+    DebugCapture debug;
     item->setStatePicture(6, statePicture("normal"));
-    zuSetDebugStream(previous);
-    EXPECT_EQ(debug.str(), L"Debug: ZuGraphicsFrameItem::setStatePicture, no state of index 6\n");
+    EXPECT_EQ(debug.text(), L"Debug: ZuGraphicsFrameItem::setStatePicture, no state of index 6\n");
     EXPECT_EQ(item->layer(6), nullptr);
     item->setMargins(1, 1, 1, 1);
     EXPECT_EQ(item->layer(0)->margins(), (ZuMargins{1, 1, 1, 1})) << "copied to every layer";

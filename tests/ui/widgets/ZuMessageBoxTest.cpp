@@ -25,6 +25,10 @@ namespace {
 struct Window : ZuSignalReceiver {
     void onResult(ZuWidgetItem*, ZuMessageBoxEvent* event) { results.push_back(event->button); }
     void onOpenerClicked(ZuWidgetItem*, ZuMouseClickedEvent*) { ++openerClicks; }
+    void onResultDeleting(ZuWidgetItem* box, ZuMessageBoxEvent* event) {
+        results.push_back(event->button);
+        delete box;
+    }
     std::vector<ZuGraphicsItem*> results;
     int openerClicks = 0;
 };
@@ -192,6 +196,16 @@ TEST_F(MessageBoxTest, AButtonClickReportsItOnceHidesTheBoxAndDeletesItOnTheNext
         EXPECT_EQ(alive.get(), nullptr);
         EXPECT_EQ(window.results.size(), 1u);
     }
+}
+
+TEST_F(MessageBoxTest, AWindowMayDeleteTheBoxInItsResultHandler) {
+    box->signals()->disconnectAll(&window);
+    box->signals()->connect<ZuMessageBoxEvent>(&window, &Window::onResultDeleting);
+    ZuWeakRef alive(box);
+    clickOn(box->button(ZuMessageBox::OkButton));
+    EXPECT_EQ(window.results.size(), 1u);
+    EXPECT_EQ(alive.get(), nullptr);
+    deferredDeletionTick(); // the queue holds no dangling box
 }
 
 TEST_F(MessageBoxTest, AClickOnThePanelOutsideTheButtonsDoesNothing) {

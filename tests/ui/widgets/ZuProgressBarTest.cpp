@@ -43,6 +43,10 @@ TEST_F(ProgressBarTest, Defaults) {
 TEST_F(ProgressBarTest, TheBarWidthFollowsValueAndSize) {
     EXPECT_EQ(bar->barItem()->margins(), (ZuMargins{1, 0, 10, 0}));
     EXPECT_EQ(bar->barItem()->height(), 6) << "the picture's height";
+    EXPECT_EQ(bar->barItem()->width(), 0) << "value 0 shows no fill, whatever the picture's width";
+    bar->setValue(0.5);
+    bar->setBarPicture(L"dll:///test/progress_bar.png");
+    EXPECT_EQ(bar->barItem()->width(), 58) << "a new picture keeps the fill of the value";
     struct Case {
         double value;
         double width;

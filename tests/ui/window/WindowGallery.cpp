@@ -111,6 +111,8 @@ unsigned paintCount(Gallery* gallery) {
     return window ? window->adapter().paintCount() : 0;
 }
 
+int g_idleSeconds = 0;
+
 void CALLBACK idleDone(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     unsigned long long cpu = cpuTime100ns() - g_idle.cpuStart;
@@ -120,17 +122,26 @@ void CALLBACK idleDone(HWND, UINT, UINT_PTR id, DWORD) {
     PostQuitMessage(0);
 }
 
+// The span starts once the window has settled after showing.
+void CALLBACK idleStart(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_idle.cpuStart = cpuTime100ns();
+    g_idle.paintsStart = paintCount(g_idle.gallery);
+    g_idle.wallStart = GetTickCount64();
+    say("idle start");
+    SetTimer(nullptr, 0, UINT(g_idleSeconds) * 1000u, &idleDone);
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-    int idleSeconds = 0;
     bool resizable = true;
     for (int i = 1; i < __argc; ++i) {
         std::wstring arg = __wargv[i];
         if (arg == L"--fixed")
             resizable = false;
         else if (arg == L"--idle-report" && i + 1 < __argc)
-            idleSeconds = _wtoi(__wargv[++i]);
+            g_idleSeconds = _wtoi(__wargv[++i]);
     }
     ZuApplication app;
     int code = 0;
@@ -143,9 +154,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         if (!gallery.frame.showWindow(SW_SHOW))
             return 1;
         say("ready");
-        if (idleSeconds > 0) {
-            g_idle = {&gallery, cpuTime100ns(), paintCount(&gallery), GetTickCount64()};
-            SetTimer(nullptr, 0, UINT(idleSeconds) * 1000u, &idleDone);
+        if (g_idleSeconds > 0) {
+            g_idle.gallery = &gallery;
+            SetTimer(nullptr, 0, 1000, &idleStart);
         }
         code = app.exec();
     }

@@ -1,6 +1,8 @@
 #include "WindowTestSupport.h"
 
 #include "ui/scene/ZuGraphicsScene.h"
+#include "ui/widgets/ZuCheckBox.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/window/ZuAccessibleObject.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +193,73 @@ TEST_F(AccessibleTest, WindowTreeGivesNamesRolesStatesAndScreenLocations) {
     delete first;
     BSTR name = nullptr;
     EXPECT_EQ(objects[0]->get_accName(self(), &name), CO_E_OBJNOTCONNECTED);
+    for (IAccessible* object : objects)
+        object->Release();
+    window->Release();
+    delete frame;
+}
+
+std::wstring valueOf(IAccessible* object) {
+    BSTR value = nullptr;
+    if (object->get_accValue(self(), &value) != S_OK || !value)
+        return L"<none>";
+    std::wstring text(value, SysStringLen(value));
+    SysFreeString(value);
+    return text;
+}
+
+IAccessible* childAt(IAccessible* parent, long index) {
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = index;
+    IDispatch* dispatch = nullptr;
+    IAccessible* object = nullptr;
+    if (parent->get_accChild(id, &dispatch) == S_OK && dispatch) {
+        dispatch->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&object));
+        dispatch->Release();
+    }
+    return object;
+}
+
+TEST_F(AccessibleTest, ClassesNameTheirObjectsAndPressActsLikeAClick) {
+    ZuFrameWindow* frame = new ZuFrameWindow();
+    frame->setCenterOnShow(false);
+    frame->setWindowGeometry(100, 100, 300, 200);
+    auto* plain = new ZuPushButton(frame);
+    plain->setText(L"Button text");
+    auto* named = new ZuPushButton(frame);
+    named->setText(L"Shown text");
+    named->setAccessibleName(L"Given name");
+    auto* box = new ZuCheckBox(frame);
+    box->setText(L"Option");
+    box->setPos(20, 100);
+    frame->showWindow(SW_SHOWNOACTIVATE);
+    pumpMessages();
+    IAccessible* window = windowObject(frame->nativeHandle());
+    ASSERT_TRUE(window);
+    // The title names the window when nothing else does.
+    EXPECT_EQ(nameOf(window), L"Tamble Engine");
+    IAccessible* objects[3] = {childAt(window, 1), childAt(window, 2), childAt(window, 3)};
+    ASSERT_TRUE(objects[0] && objects[1] && objects[2]);
+    EXPECT_EQ(nameOf(objects[0]), L"Button text");
+    EXPECT_EQ(nameOf(objects[1]), L"Given name");
+    EXPECT_EQ(valueOf(objects[1]), L"Shown text");
+    EXPECT_EQ(roleOf(objects[0]), ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(roleOf(objects[2]), ROLE_SYSTEM_PUSHBUTTON); // a check box is a push button
+    EXPECT_FALSE(stateOf(objects[2]) & STATE_SYSTEM_CHECKED);
+    BSTR action = nullptr;
+    ASSERT_EQ(objects[2]->get_accDefaultAction(self(), &action), S_OK);
+    EXPECT_EQ(std::wstring(action), L"Press");
+    SysFreeString(action);
+    EXPECT_EQ(objects[2]->accDoDefaultAction(self()), S_OK);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(stateOf(objects[2]) & STATE_SYSTEM_CHECKED);
+    EXPECT_EQ(valueOf(objects[2]), L"Checked Option");
+    // Nothing happens to a disabled widget.
+    box->setEnabled(false);
+    EXPECT_NE(objects[2]->accDoDefaultAction(self()), S_OK);
+    EXPECT_TRUE(box->isChecked());
     for (IAccessible* object : objects)
         object->Release();
     window->Release();

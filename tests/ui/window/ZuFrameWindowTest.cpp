@@ -7,12 +7,15 @@
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
+#include "ui/widgets/ZuCheckBox.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
+#include "ui/widgets/ZuPushButton.h"
 #include "ui/window/ZuWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +212,12 @@ TEST_F(FrameWindowTest, BackBufferCarriesShadowAlphaAndOpaqueContent) {
     EXPECT_GE(paints, 1u);
     // Content: exactly the background colour, opaque.
     EXPECT_EQ(buffer.pixel(120, 90), 0xFF285078u);
+    // The content's corners are rounded: each corner pixel lets the shadow through, a few pixels in
+    // the content is opaque.
+    for (auto [x, y] : {std::pair{8, 8}, {231, 8}, {8, 171}, {231, 171}})
+        EXPECT_LT(alphaOf(buffer.pixel(x, y)), 255) << "corner " << x << ", " << y;
+    EXPECT_EQ(buffer.pixel(12, 12), 0xFF285078u);
+    EXPECT_EQ(buffer.pixel(227, 167), 0xFF285078u);
     // Shadow: partly transparent, growing towards the content.
     uint8_t outer = alphaOf(buffer.pixel(1, 90)), inner = alphaOf(buffer.pixel(6, 90));
     EXPECT_LT(outer, inner);
@@ -222,6 +231,27 @@ TEST_F(FrameWindowTest, BackBufferCarriesShadowAlphaAndOpaqueContent) {
     EXPECT_EQ(adapter.paintCount(), paints + 1);
     EXPECT_EQ(buffer.pixel(120, 90), 0xFFC80A0Au);
     EXPECT_EQ(alphaOf(buffer.pixel(1, 90)), outer);
+    delete frame;
+}
+
+TEST_F(FrameWindowTest, ResizingRepaintsAtOnceAtTheNewSize) {
+    auto* frame = new ZuFrameWindow();
+    frame->setCenterOnShow(false);
+    frame->setBackgroundColor(ZuColor{40, 80, 120, 255});
+    frame->setWindowGeometry(80, 80, 240, 180);
+    frame->showWindow(SW_SHOWNOACTIVATE);
+    pumpMessages();
+    const ZuWindowAdapter& adapter = frame->nativeWindow()->adapter();
+    unsigned paints = adapter.paintCount();
+    // No message is pumped: WM_SIZE itself repaints.
+    frame->resizeWindow(400, 300);
+    EXPECT_EQ(adapter.paintCount(), paints + 1);
+    EXPECT_EQ(adapter.backBuffer().width(), 400);
+    EXPECT_EQ(adapter.backBuffer().height(), 300);
+    EXPECT_EQ(frame->windowWidth(), 400);
+    EXPECT_DOUBLE_EQ(frame->fullContentLayer()->width(), 400);
+    EXPECT_DOUBLE_EQ(frame->width(), 400 - 16);
+    EXPECT_EQ(adapter.backBuffer().pixel(350, 250), 0xFF285078u);
     delete frame;
 }
 
@@ -271,6 +301,27 @@ TEST_F(FrameWindowTest, MessageForDestroyedWindowIsIgnored) {
     EXPECT_EQ(SendMessageW(hwnd, WM_USER + 9, 0, 0), 0);
     pumpMessages();
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Items anchored to their parent (every layer of the frame window, every
+// widget's background) must leave their parent's listeners as they go.
+TEST_F(FrameWindowTest, ShownFrameWindowOnTheStackGoesCleanly) {
+    HWND hwnd = nullptr;
+    {
+        ZuFrameWindow frame;
+        frame.setCenterOnShow(false);
+        auto* button = new ZuPushButton(&frame);
+        button->setText(L"Press me");
+        auto* box = new ZuCheckBox(&frame);
+        box->setText(L"Check me");
+        ASSERT_TRUE(frame.showWindow(SW_SHOWNOACTIVATE));
+        pumpMessages();
+        hwnd = frame.nativeHandle();
+        ASSERT_TRUE(IsWindow(hwnd));
+        EXPECT_EQ(app.windowCount(), 1u);
+    }
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(app.windowCount(), 0u);
 }
 
 } // namespace

@@ -193,8 +193,9 @@ TEST_F(TitleBarTest, TheWindowButtonsActOnTheNativeWindow) {
         clickOn(frame, button);
         EXPECT_EQ(bool(IsIconic(hwnd)), c.iconic);
         EXPECT_EQ(bool(IsZoomed(hwnd)), c.zoomed);
-        if (c.button != std::wstring(L"restore"))
+        if (c.button != std::wstring(L"restore")) {
             EXPECT_FALSE(findByName(bar, L"restore")->isVisible()) << "the bar never shows it itself";
+        }
         delete frame;
     }
 }

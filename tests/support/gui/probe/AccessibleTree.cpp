@@ -106,11 +106,7 @@ bool AccessibleTree::resolve(HWND window, const std::vector<long long>& path, Ac
     return true;
 }
 
-using TextGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
-
-static std::optional<std::wstring> readText(IAccessible* object, TextGetter getter, VARIANT child) {
-    BSTR text = nullptr;
-    HRESULT hr = (object->*getter)(child, &text);
+static std::optional<std::wstring> readText(HRESULT hr, BSTR text) {
     std::wstring value;
     if (!takeString(hr, text, value))
         return std::nullopt;
@@ -122,9 +118,16 @@ ElementProperties AccessibleTree::read(const AccessibleElement& element) const {
     VARIANT self = childVariant(element.child);
     ElementProperties p;
     p.childId = element.child == CHILDID_SELF ? 0 : element.child;
-    p.name = readText(object, &IAccessible::get_accName, self);
-    p.value = readText(object, &IAccessible::get_accValue, self);
-    p.defaultAction = readText(object, &IAccessible::get_accDefaultAction, self);
+    // The call must run before `text` is read: argument order is unspecified.
+    BSTR text = nullptr;
+    HRESULT hr = object->get_accName(self, &text);
+    p.name = readText(hr, text);
+    text = nullptr;
+    hr = object->get_accValue(self, &text);
+    p.value = readText(hr, text);
+    text = nullptr;
+    hr = object->get_accDefaultAction(self, &text);
+    p.defaultAction = readText(hr, text);
 
     VARIANT v;
     VariantInit(&v);

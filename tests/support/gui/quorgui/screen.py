@@ -14,8 +14,7 @@ def parse_xwd(data):
     """An RGB image from a 24/32-bit TrueColor XWD dump."""
     header = dict(zip(_XWD_FIELDS, struct.unpack(">20I", data[:80])))
     size = (header["pixmap_width"], header["pixmap_height"])
-    # With windows of several visuals on screen (Wine's), xwd composes the picture with
-    # three bytes a pixel and keeps the four-byte row length.
+    # Rows hold three or four bytes a pixel, depending on how xwd took the picture.
     pixel_bytes = header["bits_per_pixel"] // 8
     if pixel_bytes not in (3, 4) or header["red_mask"] != 0xFF0000 or header["blue_mask"] != 0xFF:
         raise ValueError(f"unexpected screen format: {header}")
@@ -28,7 +27,9 @@ def parse_xwd(data):
 
 def grab_screen(env, rect=None):
     """The root window's pixels now, or those of `rect` (x, y, width, height)."""
-    data = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True, check=True,
+    # -screen takes the root's pixels in one request. Without it xwd composes the picture
+    # window by window, and fails when a window goes away while it walks them.
+    data = subprocess.run(["xwd", "-root", "-screen", "-silent"], env=env, capture_output=True, check=True,
                           timeout=30).stdout
     image = parse_xwd(data)
     if rect is not None:

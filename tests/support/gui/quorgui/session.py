@@ -182,15 +182,15 @@ class GuiSession:
                                                   f"windows now: {self.describe_windows()}")
 
     def tree(self, app=None, title=None):
-        """[(window, [element objects in pre-order])] of the visible top-level windows."""
-        accept = self._window_filter(app, title)
+        """[(window, [element objects in pre-order])] of the visible top-level windows
+        (of `app`, titled `title`); other programs' windows are not walked."""
         result = []
-        for obj in self.probe.command("tree", "all")[:-1]:
-            if obj["kind"] == "window":
-                result.append((obj, []))
-            elif result:
-                result[-1][1].append(obj)
-        return [(w, elements) for w, elements in result if accept(w)]
+        for window in self.windows(app, title):
+            answer = self.probe.command("tree", f"hwnd={window['hwnd']}")[:-1]
+            # A window that closed meanwhile has no lines.
+            if answer and answer[0]["kind"] == "window":
+                result.append((answer[0], answer[1:]))
+        return result
 
     def find_all(self, name=None, role=None, app=None, window=None, where=None):
         """Every element now matching: `name` exact text or compiled regex, `role` number,
