@@ -30,7 +30,7 @@ std::wstring format(const wchar_t* pattern, const std::wstring& value) {
 
 TEST(SetupEntry, LogsStartAndEndBannersAndExitsZero) {
     DeleteFileW(setupLogPath().c_str());
-    ProcessResult run = runProgram(testBinDirectory() + L"QuorSetup.exe", L"hello \"a b\"");
+    ProcessResult run = runProgramClosingWindows(testBinDirectory() + L"QuorSetup.exe", L"hello \"a b\"");
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
@@ -46,8 +46,8 @@ TEST(SetupEntry, LogsStartAndEndBannersAndExitsZero) {
     ASSERT_EQ(at, 22u) << "the start banner is the first record";
     EXPECT_EQ(text[0], L'[');
     EXPECT_EQ(text.substr(20, 2), L"] ");
-    // Without windows the loop ends at once; the check worker may still log
-    // while the controller is destroyed, which happens after the end banner.
+    // Its windows are closed at once; the check worker may still log while the
+    // controller is destroyed, which happens after the end banner.
     std::wstring end = std::wstring(L"] ") + kEndBanner + L"\r\n";
     size_t model = text.find(L"] QuorSetupControl::startSetup, install model is 0.\r\n");
     ASSERT_NE(model, std::wstring::npos);
@@ -107,7 +107,7 @@ TEST(SetupEntry, PlantedDllBesideTheProgramNeverLoads) {
     std::wstring setup = downloads.path() + L"QuorSetup.exe";
     ASSERT_TRUE(CopyFileW((testBinDirectory() + L"QuorSetup.exe").c_str(), setup.c_str(), FALSE));
     ASSERT_TRUE(plantDlls(downloads.path()));
-    ProcessResult run = runProgram(setup, L"", 60000, downloads.path().c_str());
+    ProcessResult run = runProgramClosingWindows(setup, L"", 60000, downloads.path().c_str());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
     EXPECT_FALSE(fileExists(downloads.path() + L"planted-dll-loaded.txt"));

@@ -31,7 +31,8 @@ struct SetupRun {
 
 SetupRun runSilentSetup(const std::wstring& arguments) {
     SetupRun run;
-    ProcessResult process = runProgram(testBinDirectory() + L"QuorSetup.exe", arguments, 60000);
+    // A run that turns out interactive shows its windows; they are closed at once.
+    ProcessResult process = runProgramClosingWindows(testBinDirectory() + L"QuorSetup.exe", arguments, 60000);
     EXPECT_TRUE(process.ended) << "QuorSetup.exe " << testing::PrintToString(arguments);
     run.code = process.code();
     std::wstring text = utf16Text(readFileBytes(setupLogPath()));

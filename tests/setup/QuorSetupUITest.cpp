@@ -103,8 +103,15 @@ TEST(QuorSetupUI, PostsEachReportToItsWindow) {
     EXPECT_EQ(main[4].lParam, 3);
 }
 
+// Windows that could not be made: every report for them is dropped.
+class WindowlessUI : public QuorSetupUI {
+protected:
+    QuorSetupWindow* createCheckWindow() override { return nullptr; }
+    QuorSetupWindow* createMainWindow(const std::wstring&) override { return nullptr; }
+};
+
 TEST(QuorSetupUI, WithoutWindowsEveryReportIsDropped) {
-    QuorSetupUI ui;
+    WindowlessUI ui;
     ui.showCheckUI();
     ui.showSetupMainUI(L"D:\\Quor");
     EXPECT_EQ(ui.checkWindow(), nullptr);

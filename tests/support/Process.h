@@ -53,6 +53,48 @@ inline ProcessResult runProgram(const std::wstring& program, const std::wstring&
     return result;
 }
 
+// Like runProgram, for a program that may show windows: while it runs, every
+// visible top-level window of its process is asked to close (WM_CLOSE), as a
+// user closing them would; a program that shows none runs as with runProgram.
+inline ProcessResult runProgramClosingWindows(const std::wstring& program, const std::wstring& arguments,
+                                              DWORD timeoutMs = 60000,
+                                              const wchar_t* workingDirectory = nullptr) {
+    ProcessResult result;
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDirectory, &si, &pi))
+        return result;
+    result.started = true;
+    ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (WaitForSingleObject(pi.hProcess, 100) != WAIT_OBJECT_0) {
+        if (GetTickCount64() >= deadline)
+            break;
+        EnumWindows(
+            [](HWND window, LPARAM processId) -> BOOL {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == static_cast<DWORD>(processId) && IsWindowVisible(window))
+                    PostMessageW(window, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            static_cast<LPARAM>(pi.dwProcessId));
+    }
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) {
+        result.ended = true;
+        GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    } else {
+        TerminateProcess(pi.hProcess, 99);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
 // Ends every process whose program lies below `directory` (ignoring case): an
 // installation leaves its assistant running, which holds its files.
 inline void endProcessesUnder(const std::wstring& directory) {
