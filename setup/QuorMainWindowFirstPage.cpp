@@ -87,22 +87,34 @@ std::wstring licenceText() {
     return text;
 }
 
-// Gives the licence text the height it needs at the column's width.
-class WrapToColumn : public ZuItemChangeListener {
+// The licence's scroll area: gives the licence text the size it needs at the
+// column's width. The column sizes itself to its items, so the width comes
+// from the area.
+class LicenceArea : public ZuScrollArea {
 public:
-    explicit WrapToColumn(ZuGraphicsSimpleTextItem* text)
-        : ZuItemChangeListener(ZuGraphicsItem::GeometryChanged), m_text(text) {}
-    void itemNotify(uint32_t, ZuGraphicsItem* column, const ZuVariant&, const ZuVariant&) override {
-        double width = column->width();
-        if (width <= 0 || width == m_width)
+    LicenceArea(ZuGraphicsItem* parent, double margins) : ZuScrollArea(parent), m_margins(margins) {}
+    void setText(ZuGraphicsSimpleTextItem* text) {
+        m_text = text;
+        rewrap();
+    }
+    void itemChanged(int change, const ZuVariant& newValue, const ZuVariant& oldValue) override {
+        ZuScrollArea::itemChanged(change, newValue, oldValue);
+        if (change == GeometryChange)
+            rewrap();
+    }
+
+private:
+    void rewrap() {
+        double width = this->width() - m_margins;
+        if (!m_text || width <= 0 || width == m_width)
             return;
         m_width = width;
         ZuRectF needed = ZuPainter::measureTextWrapped(m_text->text(), m_text->font(), width);
         m_text->resize(width, needed.height);
     }
 
-private:
-    ZuGraphicsSimpleTextItem* m_text;
+    ZuGraphicsSimpleTextItem* m_text = nullptr;
+    double m_margins;
     double m_width = 0;
 };
 
@@ -302,7 +314,7 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
     frameAnchors->setFill(root);
     m_licenceFrame->setVisible(false);
 
-    auto* area = new ZuScrollArea(m_licenceFrame);
+    auto* area = new LicenceArea(m_licenceFrame, 12 + 10);
     area->setAccessibleName(L"licenceScollArea");
     ZuAnchors* scrollAnchors = ZuAnchors::of(area);
     scrollAnchors->setBottomMargin(8);
@@ -331,7 +343,9 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
     licence->setAccessibleName(L"licenceText");
     licence->setColor(kEditColour);
     licence->setText(licenceText());
-    column->addChangeListener(new WrapToColumn(licence));
+    // A handler, so that the scroll area hears the wheel over the text.
+    licence->setEventHandler(new ZuWidgetEventHandler(licence, nullptr));
+    area->setText(licence);
 
     m_licenceButton = new ZuPushButton(root);
     m_licenceButton->setAccessibleName(L"licenceButton");
