@@ -270,8 +270,12 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
     m_pathEdit->editText()->setScrollOffsetY(4);
     if (ZuCharFormat* format = m_pathEdit->document()->charFormat(0)) {
         ZuFont font = ZuDefaultFont::defaultFont();
-        font.family = L"Courier New";
         font.size = 12;
+        // The edit lays out by measured text: a missing family would show nothing.
+        ZuFont courier = font;
+        courier.family = L"Courier New";
+        if (ZuDefaultFont::isFontFamilyAvailable(courier))
+            font = courier;
         zuSetFontColor(font, kEditColour);
         format->setFont(font);
     }
