@@ -18,6 +18,9 @@ def first_frame_ms(session, program):
     the middle of the screen: at least 90 % of it neither black (what a layered window shows
     before its first picture) nor the backdrop. The screen is small, so that each look at it
     is quick."""
+    # The previous program's window must be gone first, or it would count as this one's frame.
+    session.wait_screen(lambda shot: set(shot.colors(MIDDLE)) == {session.backdrop_color}, rect=MIDDLE,
+                        timeout=20, message="an empty screen")
     start = time.monotonic()
     app = session.start(program)
     try:
