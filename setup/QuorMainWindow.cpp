@@ -118,14 +118,6 @@ QuorMainWindow::~QuorMainWindow() {
     stopTimers();
 }
 
-void QuorMainWindow::initSetupPath(const std::wstring& path) {
-    m_setupPath = path;
-    // The payload's unpacked size is taken as four times its packed size.
-    HRSRC payload = FindResourceW(nullptr, MAKEINTRESOURCEW(101), L"ZIP");
-    if (payload)
-        m_requiredSpace = (static_cast<uint32_t>(SizeofResource(nullptr, payload)) * 4u) >> 20;
-}
-
 void QuorMainWindow::switchPage() {
     if (m_currentPage < FirstPage || m_currentPage >= FinishPage)
         return;

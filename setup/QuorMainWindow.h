@@ -9,6 +9,13 @@
 
 class QuorSetupControl;
 class ZuCheckBox;
+class ZuCheckBoxEvent;
+class ZuGraphicsMarginsPixmapItem;
+class ZuGraphicsSimpleTextItem;
+class ZuHoverEnterEvent;
+class ZuHoverLeaveEvent;
+class ZuLineEdit;
+class ZuTextEditEvent;
 class ZuGraphicsPixmapItem;
 class ZuMessageBox;
 class ZuMessageBoxEvent;
@@ -69,6 +76,27 @@ private:
     void onPromptResult(ZuWidgetItem* box, ZuMessageBoxEvent* event);
     void onQuitPromptResult(ZuWidgetItem* box, ZuMessageBoxEvent* event);
     void onFailurePromptResult(ZuWidgetItem* box, ZuMessageBoxEvent* event);
+    // First page handlers.
+    void onAgreementChanged(ZuGraphicsItem* box, ZuCheckBoxEvent* event);
+    void onAgreementClicked(ZuGraphicsItem* box, ZuMouseClickedEvent* event);
+    void onLinkHover(ZuGraphicsItem* item, ZuHoverEnterEvent* event);
+    void onLinkLeave(ZuGraphicsItem* item, ZuHoverLeaveEvent* event);
+    void onShowLicence(ZuGraphicsItem* item, ZuMouseClickedEvent* event);
+    void onHideLicence(ZuGraphicsItem* item, ZuMouseClickedEvent* event);
+    void onCustomizeClicked(ZuGraphicsItem* item, ZuMouseClickedEvent* event);
+    void onCustomizeHover(ZuGraphicsItem* item, ZuHoverEnterEvent* event);
+    void onCustomizeLeave(ZuGraphicsItem* item, ZuHoverLeaveEvent* event);
+    void onBrowseClicked(ZuGraphicsItem* item, ZuMouseClickedEvent* event);
+    void onHandHover(ZuGraphicsItem* item, ZuHoverEnterEvent* event);
+    void onHandLeave(ZuGraphicsItem* item, ZuHoverLeaveEvent* event);
+    void onPathChanged(ZuGraphicsItem* edit, ZuTextEditEvent* event);
+    void setLicenceShown(bool shown);
+    void setLinkColours(bool hovered);
+    void setCustomizePictures(bool expanded);
+    void refreshFreeSpace();
+    void refreshRequiredSpace();
+    void browse();
+
     void creepStep();
     void pictureStep();
     void restoreStep();
@@ -88,6 +116,16 @@ private:
     // First page.
     ZuPushButton* m_nextButton = nullptr;
     ZuGraphicsItem* m_customizeArea = nullptr;
+    ZuCheckBox* m_agreementBox = nullptr;
+    ZuGraphicsSimpleTextItem* m_agreementLink = nullptr;
+    ZuPushButton* m_customizeButton = nullptr;
+    ZuGraphicsSimpleTextItem* m_customizeLink = nullptr;
+    ZuLineEdit* m_pathEdit = nullptr;
+    ZuGraphicsSimpleTextItem* m_requireLabel = nullptr;
+    ZuGraphicsSimpleTextItem* m_freeLabel = nullptr;
+    ZuGraphicsMarginsPixmapItem* m_licenceFrame = nullptr;
+    ZuPushButton* m_licenceButton = nullptr;
+    bool m_pathConnected = false;
     // Progress page.
     ZuGraphicsPixmapItem* m_picture = nullptr;
     ZuProgressBar* m_progressBar = nullptr;

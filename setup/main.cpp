@@ -21,8 +21,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
         // (half a second under Wine) for nothing.
         bool silent = false;
         quor::tokenAfter(quor::tokenizeCommandLine(GetCommandLineW()), L"-silence", &silent);
-        if (!silent)
-            zuPreferDefaultFontFamily(L"Microsoft YaHei", 12);
+        // Without the preferred family and without the default one, text would draw
+        // through the fallback yet measure as nothing, and the pages lay out by
+        // measured text; an installed Chinese family keeps them readable.
+        if (!silent && !zuPreferDefaultFontFamily(L"Microsoft YaHei", 12) &&
+            !ZuDefaultFont::isFontFamilyAvailable(ZuDefaultFont::defaultFont())) {
+            for (const wchar_t* family : {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"})
+                if (zuPreferDefaultFontFamily(family, 12))
+                    break;
+        }
         auto* control = new QuorSetupControl;
         // Silent mode finishes inside startSetup, leaving its quit request for exec.
         control->startSetup();

@@ -1,0 +1,186 @@
+"""The wizard's first page under Wine, driven with real input: the agreement box and the
+install button, the licence view, the install-directory area, unusable and too small
+install directories. Each case checks that nothing was installed."""
+
+import glob
+import os
+import subprocess
+
+import quorgui
+from quorgui import ROLE_PUSHBUTTON, STATE_INVISIBLE, STATE_UNAVAILABLE, GuiTestCase
+
+ROOT_KEY = r"HKCU\Software\belvane\quor"
+INSTALL_FACE = (43, 124, 233)  # install_normal.png
+DISABLED_FACE = (196, 200, 206)  # install_disable.png
+
+
+def shown(info):
+    return not info["state"] & STATE_INVISIBLE
+
+
+class FirstPageTest(GuiTestCase):
+    def wine(self, *args):
+        return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
+                              capture_output=True, timeout=60).returncode
+
+    def log_path(self):
+        paths = glob.glob(os.path.join(self.session.prefix, "drive_c", "users", "*", "AppData", "Roaming",
+                                       "belvane", "quor", "setup", "setupV2.log"))
+        return paths[0] if paths else None
+
+    def log_since(self, mark):
+        path = self.log_path()
+        if not path:
+            return ""
+        with open(path, "rb") as log:
+            log.seek(mark)
+            return log.read().decode("utf-16-le", errors="replace")
+
+    def log_mark(self):
+        path = self.log_path()
+        return os.path.getsize(path) if path else 0
+
+    def start_wizard(self, program="QuorSetup"):
+        app = self.session.start(program)
+        self.session.find("nextButton", role=ROLE_PUSHBUTTON, app=app, timeout=30)
+        self.session.wait_gone("SetupCheckWindow", app=app)
+        return app
+
+    def find_shown(self, name, app, timeout=30):
+        return self.session.find(name, app=app, timeout=timeout, where=shown)
+
+    def is_shown(self, name, app):
+        return shown(self.session.find(name, app=app).info)
+
+    def face(self, button):
+        """A point of the install button's disc away from its arrow."""
+        x, y, w, h = button.rect
+        return x + w // 2 - 60, y + h // 2
+
+    def assert_not_started(self, app, mark):
+        """Still on the first page, and the controller was never given a directory."""
+        self.assertFalse(self.is_shown("progressBar", app))
+        self.assertTrue(self.is_shown("nextButton", app))
+        self.assertNotIn("setSetupPath", self.log_since(mark))
+
+    def test_unchecking_the_agreement_disables_the_install_button(self):
+        app = self.start_wizard()
+        box = self.find_shown("agreementCheckbox", app)
+        button = self.find_shown("nextButton", app)
+        self.assertTrue(box.checked)
+        self.assertFalse(button.has_state(STATE_UNAVAILABLE))
+        face = self.face(button)
+        self.session.wait_screen(lambda shot: shot.pixel(*face) == INSTALL_FACE, message="the install picture")
+
+        self.session.click(box)
+        self.session.wait_until(lambda: not box.checked, 10, "the agreement unchecked")
+        self.assertTrue(button.has_state(STATE_UNAVAILABLE))
+        mark = self.log_mark()
+        self.session.click(button)
+        self.session.move(5, 5)
+        self.session.wait_screen(lambda shot: shot.pixel(*face) == DISABLED_FACE, message="the disabled picture")
+        self.assertNotIn("onNextClicked", self.log_since(mark))
+        self.assert_not_started(app, mark)
+
+        self.session.click(box)
+        self.session.wait_until(lambda: box.checked, 10, "the agreement checked again")
+        self.assertFalse(button.has_state(STATE_UNAVAILABLE))
+        self.session.wait_screen(lambda shot: shot.pixel(*face) == INSTALL_FACE, message="the install picture")
+
+    def test_the_licence_opens_scrolls_and_closes(self):
+        app = self.start_wizard()
+        box = self.find_shown("agreementCheckbox", app)
+        # The link is text without an accessible element of its own: it starts where
+        # the box's text ends, on the box's middle line.
+        x, y, w, h = box.rect
+        self.session.click(x + w + 12, y + h // 2)
+        area = self.find_shown("licenceScollArea", app)
+        close = self.find_shown("licenceButton", app)
+        self.assertFalse(self.is_shown("agreementCheckbox", app))
+        self.assertFalse(self.is_shown("customizeInstallButton", app))
+        self.assertTrue(self.covered(area, "nextButton", app), "the install button lies under the licence")
+        self.session.move(5, 5)
+        ax, ay, aw, ah = area.rect
+        inside = (ax + 10, ay + 10, aw - 30, ah - 20)
+
+        def view(shot):
+            return shot.image.crop((inside[0], inside[1], inside[0] + inside[2], inside[1] + inside[3])).tobytes()
+
+        before = view(self.session.wait_screen(lambda shot: len(shot.colors(inside)) > 2,
+                                               message="the licence text"))
+        # A click on the text gives the area the focus that the wheel goes to.
+        self.session.click(area)
+        self.session.wheel(area, 3)
+        self.session.move(5, 5)
+        self.session.wait_screen(lambda shot: view(shot) != before, message="the licence scrolled")
+        self.session.click(close)
+        self.session.wait_until(lambda: not self.is_shown("licenceScollArea", app), 10, "the licence closed")
+        self.assertFalse(self.is_shown("licenceButton", app))
+        self.assertTrue(self.is_shown("agreementCheckbox", app))
+        self.assertTrue(self.is_shown("customizeInstallButton", app))
+
+    def covered(self, area, name, app):
+        """Whether the element lies inside the area's rectangle."""
+        x, y, w, h = self.session.find(name, app=app).rect
+        ax, ay, aw, ah = area.rect
+        return ax <= x and ay <= y and x + w <= ax + aw + 3 and y + h <= ay + ah + 8
+
+    def type_directory(self, app, text):
+        if not self.is_shown("setupPathEdit", app):
+            self.session.click(self.find_shown("customizeInstallButton", app))
+        edit = self.find_shown("setupPathEdit", app)
+        self.session.click(edit)
+        self.session.key("ctrl+a")
+        self.session.key("Delete")
+        self.session.type(text)
+        self.session.wait_until(lambda: edit.value == text, 10, "the typed directory")
+
+    def test_unusable_directories_are_refused_on_the_page(self):
+        app = self.start_wizard()
+        cases = [
+            ("quor-no-drive", "no drive"),
+            ("C:\\quor*star\\x", "a star"),
+            ("C:\\quor-gui\\  \\x", "a blank component"),
+            ("C:\\quor-gui\\a<b", "a less-than sign"),
+        ]
+        for text, why in cases:
+            with self.subTest(why):
+                mark = self.log_mark()
+                self.type_directory(app, text)
+                self.session.click(self.find_shown("nextButton", app))
+                self.session.click(self.find_shown("msgBoxCancelBtn", app))
+                self.session.wait_until(lambda: not self.session.find_all("msgBoxCancelBtn", app=app, where=shown),
+                                        10, "the prompt closed")
+                self.assertIn("QuorMainWindow::_showPrompt, current page is 0, type is 0", self.log_since(mark))
+                self.assert_not_started(app, mark)
+        self.assertFalse(os.path.exists(os.path.join(self.session.prefix, "drive_c", "quor-gui", "  ")))
+
+    def test_browse_puts_the_chosen_folder_into_the_edit(self):
+        app = self.start_wizard()
+        self.session.click(self.find_shown("customizeInstallButton", app))
+        edit = self.find_shown("setupPathEdit", app)
+        before = edit.value
+        self.session.click(self.find_shown("broswerButton", app))
+        self.session.wait_until(lambda: len(self.session.windows(app=app)) == 2, 20, "the folder dialog")
+        self.session.key("Return")
+        self.session.wait_until(lambda: len(self.session.windows(app=app)) == 1, 20, "the folder dialog closed")
+        self.session.wait_until(lambda: edit.value != before, 10, "the chosen folder in the edit")
+        # Nothing chosen in the dialog: its first folder, the desktop, and "quor" below it.
+        self.assertRegex(edit.value, r"^C:\\users\\[^\\]+\\Desktop\\quor$")
+
+    def test_a_drive_with_too_little_space_is_refused(self):
+        if not os.path.exists(os.path.join(self.session.prefix, "dosdevices", "s:")):
+            self.skipTest("no small drive S: in this prefix")
+        # Its payload's packed size, taken four times, is more than the drive's 16 MiB.
+        app = self.start_wizard("QuorSetupLarge")
+        mark = self.log_mark()
+        self.type_directory(app, "S:\\quor")
+        self.session.click(self.find_shown("nextButton", app))
+        self.session.click(self.find_shown("msgBoxCancelBtn", app))
+        self.assertIn("QuorMainWindow::_showPrompt, current page is 0, type is 1", self.log_since(mark))
+        self.assert_not_started(app, mark)
+        self.assertEqual(os.listdir(os.path.join(self.session.prefix, "dosdevices", "s:")), [])
+
+
+if __name__ == "__main__":
+    quorgui.main()
