@@ -221,6 +221,7 @@ void QuorMainWindow::_showPrompt(int kind) {
     quor::logMessage(L"QuorMainWindow::_showPrompt, current page is %d, type is %d", m_currentPage, kind);
     if (kind < InvalidPath || kind > RetryDecompress)
         return;
+    m_promptKind = kind;
     ZuMessageBox* box = createSkinnedBox();
     box->button(ZuMessageBox::CloseButton)->setEnabled(true);
     box->button(ZuMessageBox::OkButton)->setVisible(false);
@@ -251,7 +252,11 @@ void QuorMainWindow::onPromptResult(ZuWidgetItem* item, ZuMessageBoxEvent* event
     quor::logMessage(L"QuorMainWindow::onPromptResult, the user ended the installation.");
     if (m_control)
         m_control->stopDecompress();
-    PostQuitMessage(kExitFinished);
+    // Leaving after a failed extraction is not a finished installation.
+    if (m_promptKind == RetryDecompress)
+        quitAfterFailure();
+    else
+        PostQuitMessage(kExitFinished);
 }
 
 void QuorMainWindow::showQuitPrompt(bool confirm) {

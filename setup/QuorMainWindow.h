@@ -102,6 +102,7 @@ private:
     void restoreStep();
 
     int m_currentPage = FirstPage;
+    int m_promptKind = InvalidPath; // of the last prompt shown
     std::wstring m_setupPath;
     uint32_t m_requiredSpace = 0;
     QuorSetupControl* m_control = nullptr;
