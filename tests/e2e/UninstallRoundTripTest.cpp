@@ -75,27 +75,14 @@ std::vector<JournalLine> readJournal() {
 // A handle (to wait on) of the process that runs `program`, or null.
 HANDLE openProcessOf(const std::wstring& program) {
     HANDLE found = nullptr;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return nullptr;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-         more = Process32NextW(snapshot, &entry)) {
-        HANDLE process =
-            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ProcessID);
-        if (!process)
-            continue;
-        wchar_t image[MAX_PATH * 2] = {};
-        DWORD size = MAX_PATH * 2;
-        if (QueryFullProcessImageNameW(process, 0, image, &size) &&
-            CompareStringOrdinal(image, static_cast<int>(size), program.c_str(),
-                                 static_cast<int>(program.size()), TRUE) == CSTR_EQUAL)
-            found = process;
-        else
-            CloseHandle(process);
-    }
-    CloseHandle(snapshot);
+    forEachProcessImage(SYNCHRONIZE, [&](HANDLE process, const std::wstring& image) {
+        if (CompareStringOrdinal(image.c_str(), static_cast<int>(image.size()), program.c_str(),
+                                 static_cast<int>(program.size()), TRUE) != CSTR_EQUAL)
+            return true;
+        DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &found, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+        return false;
+    });
     return found;
 }
 

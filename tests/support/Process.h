@@ -28,19 +28,20 @@ struct ProcessResult {
     int code() const { return static_cast<int>(exitCode); }
 };
 
-// Runs `program` with the raw argument text and waits at most `timeoutMs`.
-inline ProcessResult runProgram(const std::wstring& program, const std::wstring& arguments,
-                                DWORD timeoutMs = 60000, const wchar_t* workingDirectory = nullptr) {
-    ProcessResult result;
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!arguments.empty())
-        commandLine += L" " + arguments;
+// Starts `program` with `commandLine` as its whole command line; false when it does not start.
+inline bool startProcess(const std::wstring& program, std::wstring commandLine,
+                         const wchar_t* workingDirectory, PROCESS_INFORMATION& pi) {
     STARTUPINFOW si = {};
     si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory, &si, &pi))
-        return result;
+    pi = {};
+    return CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          workingDirectory, &si, &pi);
+}
+
+// The result of a started process once it ended, or ended by force (99) when it has
+// not ended within `timeoutMs`; the handles are closed.
+inline ProcessResult finishProcess(PROCESS_INFORMATION& pi, DWORD timeoutMs) {
+    ProcessResult result;
     result.started = true;
     if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
         result.ended = true;
@@ -53,23 +54,31 @@ inline ProcessResult runProgram(const std::wstring& program, const std::wstring&
     return result;
 }
 
+inline std::wstring commandLineOf(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    return commandLine;
+}
+
+// Runs `program` with the raw argument text and waits at most `timeoutMs`.
+inline ProcessResult runProgram(const std::wstring& program, const std::wstring& arguments,
+                                DWORD timeoutMs = 60000, const wchar_t* workingDirectory = nullptr) {
+    PROCESS_INFORMATION pi;
+    if (!startProcess(program, commandLineOf(program, arguments), workingDirectory, pi))
+        return {};
+    return finishProcess(pi, timeoutMs);
+}
+
 // Like runProgram, for a program that may show windows: while it runs, every
 // visible top-level window of its process is asked to close (WM_CLOSE), as a
 // user closing them would; a program that shows none runs as with runProgram.
 inline ProcessResult runProgramClosingWindows(const std::wstring& program, const std::wstring& arguments,
                                               DWORD timeoutMs = 60000,
                                               const wchar_t* workingDirectory = nullptr) {
-    ProcessResult result;
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!arguments.empty())
-        commandLine += L" " + arguments;
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory, &si, &pi))
-        return result;
-    result.started = true;
+    PROCESS_INFORMATION pi;
+    if (!startProcess(program, commandLineOf(program, arguments), workingDirectory, pi))
+        return {};
     ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (WaitForSingleObject(pi.hProcess, 100) != WAIT_OBJECT_0) {
         if (GetTickCount64() >= deadline)
@@ -84,41 +93,50 @@ inline ProcessResult runProgramClosingWindows(const std::wstring& program, const
             },
             static_cast<LPARAM>(pi.dwProcessId));
     }
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) {
-        result.ended = true;
-        GetExitCodeProcess(pi.hProcess, &result.exitCode);
-    } else {
-        TerminateProcess(pi.hProcess, 99);
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return result;
+    return finishProcess(pi, 0);
 }
 
-// Ends every process whose program lies below `directory` (ignoring case): an
-// installation leaves its assistant running, which holds its files.
-inline void endProcessesUnder(const std::wstring& directory) {
+// Calls `visit(process, image)` for every process whose program image can be
+// read, with a handle opened for `access` (closed afterwards), until it returns false.
+template <typename Visit> void forEachProcessImage(DWORD access, Visit visit) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
-                                     FALSE, entry.th32ProcessID);
+    bool more = Process32FirstW(snapshot, &entry);
+    for (; more; more = Process32NextW(snapshot, &entry)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | access, FALSE, entry.th32ProcessID);
         if (!process)
             continue;
         wchar_t image[MAX_PATH * 2] = {};
         DWORD size = MAX_PATH * 2;
-        if (QueryFullProcessImageNameW(process, 0, image, &size) &&
-            CompareStringOrdinal(image, static_cast<int>(directory.size()), directory.c_str(),
-                                 static_cast<int>(directory.size()), TRUE) == CSTR_EQUAL) {
+        bool goOn = !QueryFullProcessImageNameW(process, 0, image, &size) ||
+                    visit(process, std::wstring(image, size));
+        CloseHandle(process);
+        if (!goOn)
+            break;
+    }
+    CloseHandle(snapshot);
+}
+
+// True when `image` lies below `directory` (ignoring case).
+inline bool isImageUnder(const std::wstring& image, const std::wstring& directory) {
+    return image.size() > directory.size() &&
+           CompareStringOrdinal(image.c_str(), static_cast<int>(directory.size()), directory.c_str(),
+                                static_cast<int>(directory.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Ends every process whose program lies below `directory` (ignoring case): an
+// installation leaves its assistant running, which holds its files.
+inline void endProcessesUnder(const std::wstring& directory) {
+    forEachProcessImage(PROCESS_TERMINATE | SYNCHRONIZE, [&](HANDLE process, const std::wstring& image) {
+        if (isImageUnder(image, directory)) {
             TerminateProcess(process, 0);
             WaitForSingleObject(process, 5000);
         }
-        CloseHandle(process);
-    }
-    CloseHandle(snapshot);
+        return true;
+    });
 }
 
 // Waits until no process runs a program from below `directory` (ignoring
@@ -127,29 +145,14 @@ inline bool waitForProcessesUnder(const std::wstring& directory, DWORD timeoutMs
     DWORD start = GetTickCount();
     for (;;) {
         bool found = false;
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        if (snapshot == INVALID_HANDLE_VALUE)
+        forEachProcessImage(SYNCHRONIZE, [&](HANDLE process, const std::wstring& image) {
+            if (!isImageUnder(image, directory))
+                return true;
+            found = true;
+            DWORD waited = GetTickCount() - start;
+            WaitForSingleObject(process, waited < timeoutMs ? timeoutMs - waited : 0);
             return false;
-        PROCESSENTRY32W entry = {};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-             more = Process32NextW(snapshot, &entry)) {
-            HANDLE process =
-                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ProcessID);
-            if (!process)
-                continue;
-            wchar_t image[MAX_PATH * 2] = {};
-            DWORD size = MAX_PATH * 2;
-            if (QueryFullProcessImageNameW(process, 0, image, &size) && size > directory.size() &&
-                CompareStringOrdinal(image, static_cast<int>(directory.size()), directory.c_str(),
-                                     static_cast<int>(directory.size()), TRUE) == CSTR_EQUAL) {
-                found = true;
-                DWORD waited = GetTickCount() - start;
-                WaitForSingleObject(process, waited < timeoutMs ? timeoutMs - waited : 0);
-            }
-            CloseHandle(process);
-        }
-        CloseHandle(snapshot);
+        });
         if (!found)
             return true;
         if (GetTickCount() - start >= timeoutMs)
@@ -162,21 +165,8 @@ inline bool waitForProcessesUnder(const std::wstring& directory, DWORD timeoutMs
 // product's tools), and waits at most `timeoutMs`.
 inline ProcessResult runWithCommandLine(const std::wstring& program, std::wstring commandLine,
                                         DWORD timeoutMs = 60000) {
-    ProcessResult result;
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return result;
-    result.started = true;
-    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-        result.ended = true;
-        GetExitCodeProcess(pi.hProcess, &result.exitCode);
-    } else {
-        TerminateProcess(pi.hProcess, 99);
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return result;
+    PROCESS_INFORMATION pi;
+    if (!startProcess(program, commandLine, nullptr, pi))
+        return {};
+    return finishProcess(pi, timeoutMs);
 }
