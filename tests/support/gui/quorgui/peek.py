@@ -1,6 +1,6 @@
 """Shows what a GUI test would see of a program: its accessible trees and a screenshot.
 
-    scripts/gui-inspect [--build-dir DIR] [--title TEXT] PROGRAM.exe [ARGS...]
+    scripts/gui-peek [--build-dir DIR] [--title TEXT] PROGRAM.exe [ARGS...]
 """
 
 import argparse
@@ -12,7 +12,7 @@ from .waiting import WaitTimeout
 
 
 def main():
-    parser = argparse.ArgumentParser(prog="gui-inspect", description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(prog="gui-peek", description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build", "wine64"))
     parser.add_argument("--title", help="wait for a window of this title")
     parser.add_argument("--timeout", type=float, default=30.0)
@@ -32,10 +32,10 @@ def main():
                 return same
             shot = session.wait_screen(settled, timeout=options.timeout, message="the screen to settle")
         except WaitTimeout as error:
-            print(f"gui-inspect: {error}", file=sys.stderr)
+            print(f"gui-peek: {error}", file=sys.stderr)
             shot = session.screenshot()
         print(session.dump_tree(app))
-        name = "inspect-" + os.path.splitext(os.path.basename(options.program))[0]
+        name = "peek-" + os.path.splitext(os.path.basename(options.program))[0]
         print(f"screenshot: {shot.save(session.screenshot_path(name))}")
         print("output:\n" + "\n".join(app.lines()))
         return 0
