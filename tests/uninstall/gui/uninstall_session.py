@@ -1,5 +1,5 @@
 """What the uninstaller's GUI tests and its screenshots share: a silent installation in
-the session's prefix, the installed programs started without pipes, and a helper
+the session's prefix, the installed programs, and a helper
 program that reads what Linux cannot see (registry entries, shortcuts, processes)."""
 
 import os
@@ -9,33 +9,6 @@ import subprocess
 INSTALL_ROOT = "QuorGui"  # under drive C of the prefix
 TITLE = "Quor8 卸载"
 RUNNING_LINE = "QuorRunningChecker::run, Quor is running from"
-
-
-class QuietApp:
-    """A program started without pipes. The installer leaves the product's assistant
-    running, and programs started by the uninstaller outlive it: handles they inherit
-    would keep an output pipe open after the program itself has ended."""
-
-    def __init__(self, session, path, args=(), cwd=None):
-        self.name = os.path.basename(path)
-        self.process = subprocess.Popen([session.env["WINELOADER"], path, *args], env=session.env, cwd=cwd,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.pid = self.process.pid
-
-    def running(self):
-        return self.process.poll() is None
-
-    def wait_exit(self, timeout=10.0):
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired as error:
-            raise AssertionError(f"{self.name} did not end within {timeout:g} s") from error
-
-    def kill(self):
-        if self.running():
-            self.process.kill()
-        self.process.wait()
 
 
 class Installation:
@@ -50,7 +23,7 @@ class Installation:
         self.windows = f"C:\\{INSTALL_ROOT}\\{name}"
         shutil.rmtree(self.linux, ignore_errors=True)
         os.makedirs(self.root, exist_ok=True)
-        setup = QuietApp(session, session.program("QuorSetup"), ["-silence", self.windows])
+        setup = session.start("QuorSetup", ["-silence", self.windows])
         code = setup.wait_exit(180)
         assert code == 0, f"the silent installation ended with {code}"
         assert os.path.isfile(self.file("Uninstall.exe")), "the installation brought its uninstaller"
@@ -99,7 +72,7 @@ class Installation:
             return ""
 
     def start(self, relative):
-        app = QuietApp(self.session, self.file(relative), cwd=self.linux)
+        app = self.session.start(self.file(relative), cwd=self.linux)
         self.apps.append(app)
         return app
 
