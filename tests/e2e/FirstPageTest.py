@@ -2,12 +2,12 @@
 install button, the licence view, the install-directory area, unusable and too small
 install directories. Each case checks that nothing was installed."""
 
-import glob
 import os
 import subprocess
 
 import quorgui
 from quorgui import ROLE_PUSHBUTTON, STATE_INVISIBLE, STATE_UNAVAILABLE, GuiTestCase
+from setup_gui import SetupGuiMixin
 
 ROOT_KEY = r"HKCU\Software\belvane\quor"
 INSTALL_FACE = (43, 124, 233)  # install_normal.png
@@ -18,33 +18,10 @@ def shown(info):
     return not info["state"] & STATE_INVISIBLE
 
 
-class FirstPageTest(GuiTestCase):
+class FirstPageTest(SetupGuiMixin, GuiTestCase):
     def wine(self, *args):
         return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
                               capture_output=True, timeout=60).returncode
-
-    def log_path(self):
-        paths = glob.glob(os.path.join(self.session.prefix, "drive_c", "users", "*", "AppData", "Roaming",
-                                       "belvane", "quor", "setup", "setupV2.log"))
-        return paths[0] if paths else None
-
-    def log_since(self, mark):
-        path = self.log_path()
-        if not path:
-            return ""
-        with open(path, "rb") as log:
-            log.seek(mark)
-            return log.read().decode("utf-16-le", errors="replace")
-
-    def log_mark(self):
-        path = self.log_path()
-        return os.path.getsize(path) if path else 0
-
-    def start_wizard(self, program="QuorSetup"):
-        app = self.session.start(program)
-        self.session.find("nextButton", role=ROLE_PUSHBUTTON, app=app, timeout=30)
-        self.session.wait_gone("SetupCheckWindow", app=app)
-        return app
 
     def find_shown(self, name, app, timeout=30):
         return self.session.find(name, app=app, timeout=timeout, where=shown)

@@ -3,13 +3,13 @@ the prompts for a running product, a second instance, quitting and a damaged pay
 The install directory of each case is set as the stored root path, which the installer
 proposes; the wizard's install button starts the installation there."""
 
-import glob
 import os
 import shutil
 import subprocess
 
 import quorgui
 from quorgui import ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_UNAVAILABLE, GuiTestCase
+from setup_gui import SetupGuiMixin
 
 PRODUCT_CLASS = "BELVANE SPEAK MAIN FRAME | 4D1BB563-E5FC-4771-AD17-6442A4147044"
 PRODUCT_PROGRAMS = ["quorassistant.exe", "Quor.exe", "quorrun.exe", "installstat.exe", "quorwizard.exe",
@@ -27,7 +27,7 @@ def shown(element):
     return not element.has_state(STATE_INVISIBLE)
 
 
-class SetupWindowsTest(GuiTestCase):
+class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
     def setUp(self):
         super().setUp()
         self.case_dir = None
@@ -67,30 +67,7 @@ class SetupWindowsTest(GuiTestCase):
             found += [os.path.relpath(os.path.join(folder, n), linux) for n in names]
         return sorted(found)
 
-    def log_path(self):
-        paths = glob.glob(os.path.join(self.session.prefix, "drive_c", "users", "*", "AppData", "Roaming",
-                                       "belvane", "quor", "setup", "setupV2.log"))
-        return paths[0] if paths else None
-
-    def log_mark(self):
-        path = self.log_path()
-        return os.path.getsize(path) if path else 0
-
-    def log_since(self, mark):
-        path = self.log_path()
-        if not path:
-            return ""
-        with open(path, "rb") as log:
-            log.seek(mark)
-            return log.read().decode("utf-16-le", errors="replace")
-
     # --- the installer --------------------------------------------------------------------
-
-    def start_wizard(self, program="QuorSetup"):
-        app = self.session.start(program)
-        self.session.find("nextButton", role=ROLE_PUSHBUTTON, app=app, timeout=30)
-        self.session.wait_gone("SetupCheckWindow", app=app)
-        return app
 
     def find_shown(self, name, app, timeout=30):
         return self.session.find(name, app=app, timeout=timeout, where=lambda info: not info["state"] & STATE_INVISIBLE)
