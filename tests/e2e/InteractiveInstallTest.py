@@ -72,11 +72,7 @@ class InteractiveInstallTest(GuiTestCase):
         args = (["--setup", "Z:" + setup.replace("/", "\\")] if setup else []) + [directory]
         tool = self.session.start("install_report", args)
         self.assertEqual(tool.wait_exit(240), 0, tool.lines())
-        # The shortcut targets come back through the shell link object with the Chinese
-        # characters as question marks (the same for both installations).
-        lossy = directory.encode("ascii", "replace").decode("ascii")
-        lines = [line.replace(directory, "DIR").replace(lossy, "DIR") for line in tool.lines()
-                 if not line.startswith("Running:")]
+        lines = [line.replace(directory, "DIR") for line in tool.lines() if not line.startswith("Running:")]
         cut = lines.index("Tools run (product journal, in the order written):") + 1
         return lines[:cut], sorted(lines[cut:])
 
@@ -94,6 +90,9 @@ class InteractiveInstallTest(GuiTestCase):
         expected, expected_tools = self.report(silent_dir, self.session.program("QuorSetup"))
         self.assertIn("QuorSetup.exe exit code: 0", expected)
         self.assertTrue(expected_tools and expected_tools != ["  (none)"], expected_tools)
+        # The product's links point into the directory, Chinese included.
+        targets = [line.split("target: ")[1] for line in expected if "target: " in line]
+        self.assertTrue(any(target.startswith("DIR\\Quor.exe") for target in targets), expected)
 
         self.fresh_directory(typed_dir)
         app = self.session.start("QuorSetup")

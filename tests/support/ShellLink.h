@@ -16,6 +16,16 @@ struct ShellLinkInfo {
     int iconIndex = -1;
 };
 
+// Whether `lossy` is `full` with some characters turned into "?".
+inline bool sameUpToLostCharacters(const std::wstring& lossy, const std::wstring& full) {
+    if (lossy.size() != full.size())
+        return false;
+    for (size_t i = 0; i < lossy.size(); ++i)
+        if (lossy[i] != full[i] && lossy[i] != L'?')
+            return false;
+    return true;
+}
+
 inline ShellLinkInfo readShellLink(const std::wstring& path) {
     ShellLinkInfo info;
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -29,6 +39,15 @@ inline ShellLinkInfo readShellLink(const std::wstring& path) {
         wchar_t buffer[MAX_PATH * 2] = {};
         if (SUCCEEDED(link->GetPath(buffer, MAX_PATH * 2, nullptr, SLGP_RAWPATH)))
             info.target = buffer;
+        // Wine's link object gives the stored path back through the ANSI code
+        // page, Chinese turned into "?"; the item list keeps every character.
+        PIDLIST_ABSOLUTE items = nullptr;
+        buffer[0] = 0;
+        if (info.target.find(L'?') != std::wstring::npos && SUCCEEDED(link->GetIDList(&items)) && items) {
+            if (SHGetPathFromIDListW(items, buffer) && sameUpToLostCharacters(info.target, buffer))
+                info.target = buffer;
+            CoTaskMemFree(items);
+        }
         buffer[0] = 0;
         if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH * 2)))
             info.workingDir = buffer;

@@ -31,9 +31,12 @@ class GuiTestCase(unittest.TestCase):
         self._apps_before = len(self.session.apps)
         self._problems_before = self._problem_count()
 
-    def _problem_count(self):
+    def _problems(self):
         result = getattr(getattr(self, "_outcome", None), "result", None)
-        return len(result.failures) + len(result.errors) if result is not None else 0
+        return result.failures + result.errors if result is not None else []
+
+    def _problem_count(self):
+        return len(self._problems())
 
     def tearDown(self):
         if self._problem_count() > self._problems_before:
@@ -49,6 +52,9 @@ class GuiTestCase(unittest.TestCase):
             shot = os.path.join(folder, name + ".png")
             self.session.screenshot(shot)
             with open(os.path.join(folder, name + ".txt"), "w", encoding="utf-8") as out:
+                # The record is read apart from ctest's output: it carries the failure too.
+                for _, trace in self._problems()[self._problems_before:]:
+                    out.write(trace + "\n")
                 out.write(self.session.dump_tree() + "\n")
                 for app in self.session.apps[self._apps_before:]:
                     out.write(f"\n{app.name} output:\n" + "\n".join(app.lines()) + "\n")
