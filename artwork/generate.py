@@ -237,10 +237,12 @@ def banner(w, h, name):
     img.alpha_composite(Image.new("RGBA", (72, 72), rgba(WHITE, 0)), (0, 0))
     tile, td = canvas(80, 80)
     rounded(td, (0, 0, 79, 79), 18, fill=rgba(WHITE))
-    img.alpha_composite(tile, (int(w * 0.5) - 40, int(h * 0.3) - 40))
-    img.alpha_composite(mark, (int(w * 0.5) - 32, int(h * 0.3) - 30))
-    centred_text(d, w, h, "Quor", font(SANS_BOLD, 44), rgba(WHITE), dy=int(h * 0.12))
-    centred_text(d, w, h, "清晰畅聊，随时相见", font(CJK, 18), rgba(WHITE, 220), dy=int(h * 0.30))
+    # The finish page puts its button on the banner's lower part (from 200 px
+    # down): the mark, the word and the line keep above it.
+    img.alpha_composite(tile, (int(w * 0.5) - 40, 58 - 40))
+    img.alpha_composite(mark, (int(w * 0.5) - 32, 58 - 30))
+    centred_text(d, w, h, "Quor", font(SANS_BOLD, 44), rgba(WHITE), dy=130 - h // 2)
+    centred_text(d, w, h, "清晰畅聊，随时相见", font(CJK, 18), rgba(WHITE, 220), dy=171 - h // 2)
     return img
 
 
