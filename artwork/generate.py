@@ -365,15 +365,13 @@ def cancel(w, h, name):
 
 
 def browser(w, h, name):
-    """The narrow "browse" handle beside the path field: three dots."""
+    """The "browse" button beside the path field: a frame whose 2 px border and flat middle
+    stretch to the button's size."""
     s = state_of(name)
     img, d = canvas(w, h)
-    if s != "normal":
-        rounded(d, (0, 0, w - 1, h - 1), 2, fill=rgba(ACCENT, 40 if s == "hover" else 90))
-    colour = {"normal": GREY_TEXT, "hover": ACCENT, "click": ACCENT_DOWN}[s]
-    for i in range(3):
-        y = h // 2 - 6 + i * 6
-        d.rectangle((w // 2 - 1, y - 1, w // 2, y), fill=rgba(colour))
+    fill = {"normal": (250, 251, 252), "hover": (238, 244, 252), "click": (222, 234, 250)}[s]
+    edge = {"normal": (200, 205, 212), "hover": ACCENT_HOVER, "click": ACCENT_DOWN}[s]
+    rounded(d, (0, 0, w - 1, h - 1), 2, fill=rgba(fill), outline=rgba(edge))
     return img
 
 

@@ -129,10 +129,15 @@ void ZuPainter::drawPixmapPart(const ZuEdgeRect& dest, const ZuPixmap& pixmap, c
     const ZuGdiplusApi* gdip = zuGdip();
     if (!gdip || !target() || pixmap.isNull())
         return;
-    track(gdip->GdipDrawImageRectRect(target(), pixmap.image()->bitmap(), f(dest.left), f(dest.top),
-                                      f(dest.width()), f(dest.height()), f(source.left), f(source.top),
-                                      f(source.width()), f(source.height()), Gdiplus::UnitPixel, nullptr,
-                                      nullptr, nullptr));
+    // Stretching maps the first destination column back a hair left of the
+    // source (Wine then leaves that column empty: a seam); a destination moved
+    // left by a sixty-fourth of a pixel keeps it inside without moving anything.
+    const double nudge = 1.0 / 64;
+    double left = dest.width() != source.width() ? dest.left - nudge : dest.left;
+    double top = dest.height() != source.height() ? dest.top - nudge : dest.top;
+    track(gdip->GdipDrawImageRectRect(target(), pixmap.image()->bitmap(), f(left), f(top), f(dest.width()),
+                                      f(dest.height()), f(source.left), f(source.top), f(source.width()),
+                                      f(source.height()), Gdiplus::UnitPixel, nullptr, nullptr, nullptr));
 }
 
 void ZuPainter::drawBorderImage(const ZuEdgeRect& dest, const ZuPixmap& pixmap, const ZuMargins& m) {

@@ -122,6 +122,26 @@ TEST_F(BasicItemsTest, ALargerMarginsPixmapKeepsCornersAndStretchesOnlyTheCentre
     EXPECT_EQ(hollow.pixel(10, 10), kTopLeftCorner);
 }
 
+// Stretching maps some destinations back a hair outside the source, which
+// left the centre's first column or row unpainted: a seam in wide buttons.
+TEST_F(BasicItemsTest, TheStretchedCentreIsPaintedFromItsFirstColumnAndRowWherever) {
+    auto* item = new ZuGraphicsMarginsPixmapItem(nullptr, &scene);
+    item->setPicture(std::wstring(L"dll:///test/nine_slice.png"));
+    item->setMargins(3, 3, 3, 3);
+    for (int offset = 0; offset < 48; offset += 3) {
+        for (int size : {17, 30, 66, 86}) {
+            item->setGeometry(offset, offset, size, size);
+            ZuLayer layer(140, 140);
+            paintInto(layer);
+            int first = offset + 3, last = offset + size - 4;
+            for (int along = first; along <= last; ++along) {
+                ASSERT_EQ(layer.pixel(first, along), kCentreYellow) << offset << " " << size << " " << along;
+                ASSERT_EQ(layer.pixel(along, first), kCentreYellow) << offset << " " << size << " " << along;
+            }
+        }
+    }
+}
+
 TEST(BasicItems, TheStretchedCentreLeavesTheBorderRowAndColumnOut) {
     struct Case {
         ZuSize picture;
