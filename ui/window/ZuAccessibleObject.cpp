@@ -323,7 +323,6 @@ protected:
         collectChildWidgets(item(), items);
         collectChildWidgets(popups, items);
         collectChildTexts(item(), items);
-        collectChildTexts(popups, items);
         std::vector<ZuAccessibleBase*> out;
         for (ZuGraphicsItem* child : items)
             if (ZuAccessibleBase* object = zuAccessibleFor(child))
