@@ -1,17 +1,31 @@
 """The wizard's first page under Wine, driven with real input: the agreement box and the
-install button, the licence view, the install-directory area, unusable and too small
-install directories. Each case checks that nothing was installed."""
+install button, the licence view, the install-directory area and its space labels,
+unusable and too small install directories. Each case checks that nothing was installed."""
 
 import os
+import re
 import subprocess
 
 import quorgui
-from quorgui import ROLE_PUSHBUTTON, STATE_INVISIBLE, STATE_UNAVAILABLE, GuiTestCase
-from setup_gui import SetupGuiMixin
+from quorgui import ROLE_LINK, STATE_INVISIBLE, STATE_LINKED, STATE_UNAVAILABLE, GuiTestCase
+from setup_gui import INVALID_DIRECTORY, LABEL_COLOUR, TOO_LITTLE_SPACE, SetupGuiMixin
 
 ROOT_KEY = r"HKCU\Software\belvane\quor"
 INSTALL_FACE = (43, 124, 233)  # install_normal.png
 DISABLED_FACE = (196, 200, 206)  # install_disable.png
+FREE_SPACE = re.compile(r"可用空间：(\d+\.\d\d)G")
+REQUIRED_SPACE = "所需空间：%dM"
+
+
+def free_gib(path):
+    """What the free-space label should show for the drive whose folder is `path`."""
+    stat = os.statvfs(path)
+    return stat.f_bavail * stat.f_frsize / 2 ** 30
+
+
+def required_mib(payload):
+    """What the required-space label shows for a payload: four times its packed size."""
+    return (os.path.getsize(payload) * 4 & 0xFFFFFFFF) >> 20
 
 
 def shown(info):
@@ -66,11 +80,10 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
 
     def test_the_licence_opens_scrolls_and_closes(self):
         app = self.start_wizard()
-        box = self.find_shown("agreementCheckbox", app)
-        # The link is text without an accessible element of its own: it starts where
-        # the box's text ends, on the box's middle line.
-        x, y, w, h = box.rect
-        self.session.click(x + w + 12, y + h // 2)
+        link = self.session.find("agreementLabel", role=ROLE_LINK, app=app, where=shown)
+        self.assertEqual(link.value, "\u8bb8\u53ef\u534f\u8bae")  # the licence
+        self.assertTrue(link.has_state(STATE_LINKED))
+        self.session.click(link)
         area = self.find_shown("licenceScollArea", app)
         close = self.find_shown("licenceButton", app)
         self.assertFalse(self.is_shown("agreementCheckbox", app))
@@ -125,10 +138,11 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
                 mark = self.log_mark()
                 self.type_directory(app, text)
                 self.session.click(self.find_shown("nextButton", app))
+                self.assertEqual(self.read_prompt(app), INVALID_DIRECTORY)
                 self.session.click(self.find_shown("msgBoxCancelBtn", app))
                 self.session.wait_until(lambda: not self.session.find_all("msgBoxCancelBtn", app=app, where=shown),
                                         10, "the prompt closed")
-                self.assertIn("QuorMainWindow::_showPrompt, current page is 0, type is 0", self.log_since(mark))
+                self.assertFalse(self.session.find_all("msgBoxText", app=app), "the prompt's text went with it")
                 self.assert_not_started(app, mark)
         self.assertFalse(os.path.exists(os.path.join(self.session.prefix, "drive_c", "quor-gui", "  ")))
 
@@ -145,6 +159,26 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
         # Nothing chosen in the dialog: its first folder, the desktop, and "quor" below it.
         self.assertRegex(edit.value, r"^C:\\users\\[^\\]+\\Desktop\\quor$")
 
+    def test_space_labels_show_the_payload_and_the_drive(self):
+        drive_c = os.path.join(self.session.prefix, "drive_c")
+        before = free_gib(drive_c)
+        app = self.start_wizard("QuorSetupLarge")
+        area = self.session.find("customizeArea", app=app)
+        self.assertTrue(area.has_state(STATE_INVISIBLE))
+        self.session.click(self.session.find("customizeInstallLabel", role=ROLE_LINK, app=app, where=shown))
+        self.session.wait_until(lambda: not area.has_state(STATE_INVISIBLE), 10, "the install-directory area")
+        require = self.read_text("requireLabel", app, LABEL_COLOUR)
+        required = required_mib(os.environ["QUOR_LARGE_PAYLOAD"])
+        self.assertGreater(required, 16)
+        self.assertEqual(require.value, REQUIRED_SPACE % required)
+        free = self.read_text("freeLabel", app, LABEL_COLOUR)
+        match = FREE_SPACE.fullmatch(free.value)
+        self.assertTrue(match, free.value)
+        # C: lies on the build's file system, which other work fills and empties meanwhile.
+        after = free_gib(drive_c)
+        self.assertLessEqual(min(before, after) - 0.05, float(match.group(1)))
+        self.assertLessEqual(float(match.group(1)), max(before, after) + 0.05)
+
     def test_a_drive_with_too_little_space_is_refused(self):
         if not os.path.exists(os.path.join(self.session.prefix, "dosdevices", "s:")):
             self.skipTest("no small drive S: in this prefix")
@@ -152,9 +186,14 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
         app = self.start_wizard("QuorSetupLarge")
         mark = self.log_mark()
         self.type_directory(app, "S:\\quor")
+        # The labels tell why: the small drive's free space, below the space required.
+        small = free_gib(os.path.join(self.session.prefix, "dosdevices", "s:"))
+        free = self.find_shown("freeLabel", app)
+        self.session.wait_until(lambda: free.value == "可用空间：%.2fG" % small, 10, "the small drive's free space")
+        self.assertGreater(required_mib(os.environ["QUOR_LARGE_PAYLOAD"]), small * 1024)
         self.session.click(self.find_shown("nextButton", app))
+        self.assertEqual(self.read_prompt(app), TOO_LITTLE_SPACE)
         self.session.click(self.find_shown("msgBoxCancelBtn", app))
-        self.assertIn("QuorMainWindow::_showPrompt, current page is 0, type is 1", self.log_since(mark))
         self.assert_not_started(app, mark)
         self.assertEqual(os.listdir(os.path.join(self.session.prefix, "dosdevices", "s:")), [])
 

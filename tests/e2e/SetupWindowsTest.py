@@ -9,7 +9,8 @@ import subprocess
 
 import quorgui
 from quorgui import ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_UNAVAILABLE, GuiTestCase
-from setup_gui import SetupGuiMixin
+from setup_gui import (ALREADY_RUNNING, EXTRACTION_FAILED, PRODUCT_RUNNING, PROMPT_COLOUR, QUIT_QUESTION,
+                       SetupGuiMixin)
 
 PRODUCT_CLASS = "BELVANE SPEAK MAIN FRAME | 4D1BB563-E5FC-4771-AD17-6442A4147044"
 PRODUCT_PROGRAMS = ["quorassistant.exe", "Quor.exe", "quorrun.exe", "installstat.exe", "quorwizard.exe",
@@ -109,6 +110,7 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         windows_dir, linux_dir = self.install_directory("quit")
         app = self.start_wizard()
         self.session.click(self.session.find("closeButton", app=app))
+        self.assertEqual(self.read_prompt(app), QUIT_QUESTION)
         cancel = self.find_shown("msgBoxCancelBtn", app)
         ok = self.find_shown("msgBoxOkBtn", app)
         self.assertEqual((ok.value, cancel.value), (CONFIRM, CANCEL))
@@ -119,6 +121,7 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertTrue(app.running())
         # Asked again, quit ends the installer.
         self.session.click(self.session.find("closeButton", app=app))
+        self.assertEqual(self.read_prompt(app), QUIT_QUESTION)
         ok = self.find_shown("msgBoxOkBtn", app)
         self.assertTrue(app.running())
         self.session.click(ok)
@@ -133,6 +136,9 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         mark = self.log_mark()
         app = self.start_wizard()
         self.session.click(self.session.find("nextButton", app=app))
+        self.assertEqual(self.read_prompt(app), PRODUCT_RUNNING)
+        # Asked on the progress page: the installation has begun.
+        self.assertTrue(shown(self.session.find("progressBar", app=app)))
         ok = self.find_shown("msgBoxOkBtn", app)
         self.assertEqual(ok.value, CONTINUE)
         self.assertEqual(self.find_shown("msgBoxCancelBtn", app).value, CANCEL)
@@ -144,9 +150,7 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertTrue(shown(finish))
         self.assertIn("8.17.0.0", os.listdir(linux_dir))
         self.assertEqual(self.session.find("progressBar", app=app).value, "100")
-        log = self.log_since(mark)
-        self.assertIn("QuorMainWindow::_showPrompt, current page is 1, type is 2", log)
-        self.assertIn("QuorSetupControl::onDecompressFinish, success.", log)
+        self.assertIn("QuorSetupControl::onDecompressFinish, success.", self.log_since(mark))
         windows = self.session.windows(app=app)
         self.assertEqual([tuple(w["rect"])[2:] for w in windows], [(538, 453)])
         self.reg("delete", ROOT_KEY, "/f")
@@ -158,6 +162,7 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         product = self.start_product(os.path.join(linux_dir, "Quor.exe"))
         app = self.start_wizard()
         self.session.click(self.session.find("nextButton", app=app))
+        self.assertEqual(self.read_prompt(app), PRODUCT_RUNNING)
         cancel = self.find_shown("msgBoxCancelBtn", app)
         self.assertEqual(self.find_shown("msgBoxOkBtn", app).value, CONTINUE)
         self.session.click(cancel)
@@ -174,6 +179,8 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         button = self.session.find("cancelButton", role=ROLE_PUSHBUTTON, app=second)
         self.session.find("closeButton", role=ROLE_PUSHBUTTON, app=second)
         self.session.wait_until(lambda: button.value == CONFIRM, 10, "the OK text on the check window's button")
+        label = self.read_text("checkLabel", second, PROMPT_COLOUR)
+        self.session.wait_until(lambda: label.value == ALREADY_RUNNING, 10, "the check window's notice")
         windows = self.session.windows(app=second)
         self.assertEqual([tuple(w["rect"])[2:] for w in windows], [(356, 216)])
         bx, by, bw, bh = button.rect
@@ -192,7 +199,8 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         mark = self.log_mark()
         app = self.start_wizard("QuorSetupDamaged")
         self.session.click(self.session.find("nextButton", app=app))
-        ok = self.find_shown("msgBoxOkBtn", app, timeout=60)
+        self.assertEqual(self.read_prompt(app, timeout=60), EXTRACTION_FAILED)
+        ok = self.find_shown("msgBoxOkBtn", app)
         self.assertEqual(ok.value, CONFIRM)
         self.assertTrue(self.session.find("msgBoxCancelBtn", app=app).has_state(STATE_INVISIBLE))
         self.assertTrue(self.session.find("msgBoxCloseBtn", app=app).has_state(STATE_UNAVAILABLE))

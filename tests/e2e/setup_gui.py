@@ -1,21 +1,54 @@
-"""What the installer's GUI tests share: its wizard started and shown, its log read from a mark on."""
+"""What the installer's GUI tests share: its wizard started and shown, its prompts and
+labels read on screen, its log read from a mark on."""
 
 import glob
 import os
 
-from quorgui import ROLE_PUSHBUTTON
+from quorgui import ROLE_PUSHBUTTON, ROLE_STATICTEXT, STATE_INVISIBLE
+
+# The installer's prompts, as the message box shows them.
+INVALID_DIRECTORY = "安装路径不存在，请您重新选择。"
+TOO_LITTLE_SPACE = "磁盘空间不足"
+QUIT_QUESTION = "您确定要退出安装吗？"
+EXTRACTION_FAILED = "解压文件失败"
+PRODUCT_RUNNING = "检测到Quor正在运行，[继续]将关闭Quor，\n[取消]退出安装。"
+# The check window of a second installer.
+ALREADY_RUNNING = "Quor安装程序已经在运行。"
+
+PROMPT_COLOUR = (66, 147, 210)  # the message text, and the check window's label
+LABEL_COLOUR = (166, 178, 187)  # the space labels
+
+
+def painted(shot, rect, colour, tolerance=3):
+    """Whether a pixel of `rect` has the text colour: the text is drawn there, not only
+    named in the accessible tree. Opaque text arrives with alpha 254, so allow a step."""
+    return any(all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+               for pixel in shot.colors(rect))
 
 
 class SetupGuiMixin:
     """For a GuiTestCase: `start_wizard()` waits until the check window has given way to
-    the wizard; `log_mark()` now, then `log_since(mark)` for what the installer wrote
-    after it (setupV2.log is UTF-16LE)."""
+    the wizard; `read_text()` and `read_prompt()` read texts as shown; `log_mark()` now,
+    then `log_since(mark)` for what the installer wrote after it (setupV2.log is UTF-16LE)."""
 
     def start_wizard(self, program="QuorSetup"):
         app = self.session.start(program)
         self.session.find("nextButton", role=ROLE_PUSHBUTTON, app=app, timeout=30)
         self.session.wait_gone("SetupCheckWindow", app=app)
         return app
+
+    def read_text(self, name, app, colour, timeout=30):
+        """The shown text element `name`, once its pixels are on the screen."""
+        text = self.session.find(name, role=ROLE_STATICTEXT, app=app, timeout=timeout,
+                                 where=lambda info: not info["state"] & STATE_INVISIBLE)
+        rect = text.rect
+        self.session.wait_screen(lambda shot: painted(shot, rect, colour), rect=rect,
+                                 message=f"the text of {name} painted")
+        return text
+
+    def read_prompt(self, app, timeout=30):
+        """The message of the prompt that shows now."""
+        return self.read_text("msgBoxText", app, PROMPT_COLOUR, timeout).value
 
     def log_path(self):
         paths = glob.glob(os.path.join(self.session.prefix, "drive_c", "users", "*", "AppData", "Roaming",

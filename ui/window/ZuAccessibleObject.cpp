@@ -6,6 +6,9 @@
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/widgets/ZuCheckBox.h"
+#include "ui/widgets/ZuGraphicsPixmapItem.h"
+#include "ui/widgets/ZuGraphicsSimpleTextItem.h"
+#include "ui/widgets/ZuWidgetEventHandler.h"
 #include "ui/widgets/ZuWidgetItem.h"
 #include "ui/window/ZuAccessibleApplication.h"
 #include "ui/window/ZuFrameWindow.h"
@@ -122,6 +125,44 @@ ZuWidgetItem* nearestWidgetAncestor(ZuGraphicsItem* item) {
     return nullptr;
 }
 
+std::wstring textOf(const ZuGraphicsItem* item) {
+    auto* text = zu_cast<ZuGraphicsSimpleTextItem>(item);
+    return text ? text->text().toStdString() : std::wstring();
+}
+
+// A plain item with an object of its own: a text, or an item given a name.
+// Only below a widget without a class role: a widget with one (a button,
+// an edit) speaks for everything drawn inside it, while a plain widget (a
+// page, a window, a message box) is a container whose texts are read one
+// by one.
+bool isExposedItem(ZuGraphicsItem* item) {
+    if (!item || zu_cast<ZuWidgetItem>(item))
+        return false;
+    if (item->accessibleName().isEmpty() && textOf(item).empty())
+        return false;
+    ZuWidgetItem* owner = nearestWidgetAncestor(item);
+    return owner && owner->accessibleRole() == 0;
+}
+
+// The exposed plain items whose nearest widget ancestor is `item`, in tree order.
+void collectChildTexts(ZuGraphicsItem* item, std::vector<ZuGraphicsItem*>& out) {
+    if (!item)
+        return;
+    for (ZuGraphicsItem* child : item->childItems()) {
+        if (zu_cast<ZuWidgetItem>(child))
+            continue;
+        if (isExposedItem(child))
+            out.push_back(child);
+        collectChildTexts(child, out);
+    }
+}
+
+// A text that takes clicks through a widget handler is read as a link.
+bool isLink(const ZuGraphicsItem* item) {
+    return zu_cast<ZuGraphicsSimpleTextItem>(item) && zu_cast<ZuWidgetEventHandler>(item->eventHandler()) &&
+           (item->acceptedMouseButtons() & ZuGraphicsItem::LeftButton);
+}
+
 // The native window and view that show an item, if any.
 ZuGraphicsView* viewOf(const ZuGraphicsItem* item) {
     ZuGraphicsScene* scene = item ? item->scene() : nullptr;
@@ -145,11 +186,12 @@ long classRole(const ZuGraphicsItem* item) {
     return widget ? widget->accessibleRole() : 0;
 }
 
-// One widget's accessible object. It holds the widget weakly: a client may
-// keep it after the widget is gone, and then every call fails cleanly.
-class ZuAccessibleWidget : public ZuAccessibleBase {
+// What the objects of widgets and of plain items share. Each holds its item
+// weakly: a client may keep the object after the item is gone, and then
+// every call fails cleanly.
+class ZuAccessibleItem : public ZuAccessibleBase {
 public:
-    explicit ZuAccessibleWidget(ZuGraphicsItem* item) : m_item(item) {}
+    explicit ZuAccessibleItem(ZuGraphicsItem* item) : m_item(item) {}
 
 protected:
     ZuGraphicsItem* item() const { return static_cast<ZuGraphicsItem*>(m_item.get()); }
@@ -161,48 +203,14 @@ protected:
         return ZuAccessibleApplication::create();
     }
 
-    std::vector<ZuAccessibleBase*> childObjects() override {
-        std::vector<ZuGraphicsItem*> widgets;
-        collectChildWidgets(item(), widgets);
-        if (auto* frame = zu_cast<ZuFrameWindow>(item()))
-            collectChildWidgets(frame->popupLayer(), widgets);
-        std::vector<ZuAccessibleBase*> out;
-        for (ZuGraphicsItem* widget : widgets)
-            if (ZuAccessibleBase* object = zuAccessibleFor(widget))
-                out.push_back(object);
-        return out;
-    }
-
-    std::wstring name() override {
-        ZuGraphicsItem* it = item();
-        std::wstring own = it->accessibleName().toStdString();
-        if (!own.empty())
-            return own;
-        std::wstring byClass = classText(it);
-        if (!byClass.empty())
-            return byClass;
-        if (auto* frame = zu_cast<ZuFrameWindow>(it))
-            return frame->windowTitle();
-        return L"NoNameWidget";
-    }
-
-    std::wstring value() override { return classValue(item()); }
-    bool setValue(const std::wstring& text) override { return setClassValue(item(), text); }
-
     std::wstring description() override {
         std::wstring own = item()->accessibleDescription().toStdString();
         return own.empty() ? item()->toolTip().toStdString() : own;
     }
     std::wstring help() override { return item()->helpText().toStdString(); }
 
-    long role() override {
-        long byClass = classRole(item());
-        if (byClass)
-            return byClass;
-        return zu_cast<ZuFrameWindow>(item()) ? ROLE_SYSTEM_WINDOW : ROLE_SYSTEM_CLIENT;
-    }
-
-    long state() override {
+    // Visibility, availability and focus, as every item has them.
+    long itemState() {
         ZuGraphicsItem* it = item();
         long s = 0;
         if (!visibleChain(it))
@@ -213,38 +221,19 @@ protected:
             s |= STATE_SYSTEM_FOCUSABLE;
         if (it->hasFocus())
             s |= STATE_SYSTEM_FOCUSED;
-        if (isChecked(it))
-            s |= STATE_SYSTEM_CHECKED;
         return s;
     }
 
-    std::wstring defaultAction() override {
-        long r = role();
-        if (r == ROLE_SYSTEM_PUSHBUTTON || r == ROLE_SYSTEM_CHECKBUTTON)
-            return L"Press";
-        if (item()->hasItemFlag(ZuGraphicsItem::Focusable))
-            return L"SetFocus";
-        return {};
-    }
-
-    bool doDefaultAction() override {
+    // What a click delivers, through the same route.
+    bool sendClick() {
         ZuGraphicsItem* it = item();
         if (!it->isEnabled() || !it->scene())
             return false;
-        std::wstring action = defaultAction();
-        if (action == L"Press") {
-            // What a click delivers, through the same route.
-            ZuMouseClickedEvent clicked;
-            clicked.setClickedItem(it);
-            clicked.buttons = ZuGraphicsItem::LeftButton;
-            it->scene()->sendEvent(&clicked);
-            return true;
-        }
-        if (action == L"SetFocus") {
-            it->setFocus();
-            return true;
-        }
-        return false;
+        ZuMouseClickedEvent clicked;
+        clicked.setClickedItem(it);
+        clicked.buttons = ZuGraphicsItem::LeftButton;
+        it->scene()->sendEvent(&clicked);
+        return true;
     }
 
     bool select(long flags) override {
@@ -268,6 +257,132 @@ protected:
         return true;
     }
 
+private:
+    ZuWeakRef m_item;
+};
+
+// A text, or a plain item given a name: a leaf below its nearest widget.
+// Its name is the given name, else the text; its value is the text.
+class ZuAccessibleTextItem : public ZuAccessibleItem {
+public:
+    explicit ZuAccessibleTextItem(ZuGraphicsItem* item) : ZuAccessibleItem(item) {}
+
+protected:
+    std::vector<ZuAccessibleBase*> childObjects() override { return {}; }
+
+    std::wstring name() override {
+        std::wstring own = item()->accessibleName().toStdString();
+        return own.empty() ? textOf(item()) : own;
+    }
+    std::wstring value() override { return textOf(item()); }
+
+    long role() override {
+        if (isLink(item()))
+            return ROLE_SYSTEM_LINK;
+        if (zu_cast<ZuGraphicsPixmapItem>(item()))
+            return ROLE_SYSTEM_GRAPHIC;
+        return ROLE_SYSTEM_STATICTEXT;
+    }
+
+    long state() override {
+        long s = itemState();
+        s |= isLink(item()) ? STATE_SYSTEM_LINKED : STATE_SYSTEM_READONLY;
+        return s;
+    }
+
+    std::wstring defaultAction() override { return isLink(item()) ? L"Click" : std::wstring(); }
+    bool doDefaultAction() override { return isLink(item()) && sendClick(); }
+
+    ZuAccessibleBase* hitTest(long x, long y, bool& self) override {
+        RECT r{};
+        self =
+            visibleChain(item()) && location(r) && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        return nullptr;
+    }
+
+    ZuAccessibleBase* focusObject(bool& self) override {
+        ZuGraphicsItem* it = item();
+        self = it->scene() && it->scene()->isActive() && it->scene()->focusItem() == it;
+        return nullptr;
+    }
+};
+
+// One widget's accessible object. Its children are the widgets below it,
+// then the texts and named items it holds directly: widgets keep the child
+// ids they had before texts were read.
+class ZuAccessibleWidget : public ZuAccessibleItem {
+public:
+    explicit ZuAccessibleWidget(ZuGraphicsItem* item) : ZuAccessibleItem(item) {}
+
+protected:
+    std::vector<ZuAccessibleBase*> childObjects() override {
+        std::vector<ZuGraphicsItem*> items;
+        ZuGraphicsItem* popups = nullptr;
+        if (auto* frame = zu_cast<ZuFrameWindow>(item()))
+            popups = frame->popupLayer();
+        collectChildWidgets(item(), items);
+        collectChildWidgets(popups, items);
+        collectChildTexts(item(), items);
+        std::vector<ZuAccessibleBase*> out;
+        for (ZuGraphicsItem* child : items)
+            if (ZuAccessibleBase* object = zuAccessibleFor(child))
+                out.push_back(object);
+        return out;
+    }
+
+    std::wstring name() override {
+        ZuGraphicsItem* it = item();
+        std::wstring own = it->accessibleName().toStdString();
+        if (!own.empty())
+            return own;
+        std::wstring byClass = classText(it);
+        if (!byClass.empty())
+            return byClass;
+        if (auto* frame = zu_cast<ZuFrameWindow>(it))
+            return frame->windowTitle();
+        return L"NoNameWidget";
+    }
+
+    std::wstring value() override { return classValue(item()); }
+    bool setValue(const std::wstring& text) override { return setClassValue(item(), text); }
+
+    long role() override {
+        long byClass = classRole(item());
+        if (byClass)
+            return byClass;
+        return zu_cast<ZuFrameWindow>(item()) ? ROLE_SYSTEM_WINDOW : ROLE_SYSTEM_CLIENT;
+    }
+
+    long state() override {
+        long s = itemState();
+        if (isChecked(item()))
+            s |= STATE_SYSTEM_CHECKED;
+        return s;
+    }
+
+    std::wstring defaultAction() override {
+        long r = role();
+        if (r == ROLE_SYSTEM_PUSHBUTTON || r == ROLE_SYSTEM_CHECKBUTTON)
+            return L"Press";
+        if (item()->hasItemFlag(ZuGraphicsItem::Focusable))
+            return L"SetFocus";
+        return {};
+    }
+
+    bool doDefaultAction() override {
+        ZuGraphicsItem* it = item();
+        if (!it->isEnabled() || !it->scene())
+            return false;
+        std::wstring action = defaultAction();
+        if (action == L"Press")
+            return sendClick();
+        if (action == L"SetFocus") {
+            it->setFocus();
+            return true;
+        }
+        return false;
+    }
+
     ZuAccessibleBase* hitTest(long x, long y, bool& self) override {
         self = false;
         ZuGraphicsItem* it = item();
@@ -284,6 +399,8 @@ protected:
             if (!widget)
                 continue;
             if (widget == it) {
+                if (hit != it && isExposedItem(hit))
+                    return zuAccessibleFor(hit);
                 self = true;
                 return nullptr;
             }
@@ -310,6 +427,8 @@ protected:
         }
         if (!it->isAncestorOf(focus))
             return nullptr;
+        if (isExposedItem(focus) && nearestWidgetAncestor(focus) == it)
+            return zuAccessibleFor(focus);
         ZuGraphicsItem* widget = zu_cast<ZuWidgetItem>(focus) ? focus : nearestWidgetAncestor(focus);
         while (widget && nearestWidgetAncestor(widget) != it)
             widget = nearestWidgetAncestor(widget);
@@ -333,8 +452,6 @@ private:
         auto* box = zu_cast<ZuCheckBox>(item);
         return box && box->isChecked();
     }
-
-    ZuWeakRef m_item;
 };
 
 using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
@@ -360,6 +477,8 @@ LresultFromObjectFn lresultFromObject() {
 ZuAccessibleBase* zuAccessibleFor(ZuGraphicsItem* item) {
     if (!item)
         return nullptr;
+    if (isExposedItem(item))
+        return new (std::nothrow) ZuAccessibleTextItem(item);
     return new (std::nothrow) ZuAccessibleWidget(item);
 }
 

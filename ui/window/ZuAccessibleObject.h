@@ -89,8 +89,9 @@ private:
     volatile LONG m_refs = 1;
 };
 
-// The accessible object of a widget, and a new reference to it; null for a
-// null item or when out of memory.
+// The accessible object of a widget, or of a text or named item inside a
+// plain widget, and a new reference to it; null for a null item or when out
+// of memory.
 ZuAccessibleBase* zuAccessibleFor(ZuGraphicsItem* item);
 // Answers WM_GETOBJECT (OBJID_CLIENT) for the frame window shown in `view`:
 // true with the result of LresultFromObject when it is positive.

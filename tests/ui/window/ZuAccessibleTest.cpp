@@ -1,14 +1,22 @@
 #include "WindowTestSupport.h"
+#include "tests/support/PresentFont.h"
 
+#include "ui/core/ZuEventSignalDispatch.h"
+#include "ui/core/ZuSignalReceiver.h"
 #include "ui/scene/ZuGraphicsScene.h"
+#include "ui/scene/ZuMouseEvents.h"
 #include "ui/widgets/ZuCheckBox.h"
+#include "ui/widgets/ZuGraphicsPixmapItem.h"
+#include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuPushButton.h"
+#include "ui/widgets/ZuWidgetEventHandler.h"
 #include "ui/window/ZuAccessibleObject.h"
 
 #include <gtest/gtest.h>
 
 #include <oleacc.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -260,6 +268,139 @@ TEST_F(AccessibleTest, ClassesNameTheirObjectsAndPressActsLikeAClick) {
     box->setEnabled(false);
     EXPECT_NE(objects[2]->accDoDefaultAction(self()), S_OK);
     EXPECT_TRUE(box->isChecked());
+    for (IAccessible* object : objects)
+        object->Release();
+    window->Release();
+    delete frame;
+}
+
+// Counts the clicks that reach a link.
+struct ClickCounter : ZuSignalReceiver {
+    void onClicked(ZuGraphicsItem*, ZuMouseClickedEvent*) { ++clicks; }
+    int clicks = 0;
+};
+
+TEST_F(AccessibleTest, TextsInsideAPlainWidgetAreStaticTextsAfterItsWidgets) {
+    ZuFrameWindow* frame = new ZuFrameWindow();
+    frame->setCenterOnShow(false);
+    frame->setWindowGeometry(100, 100, 400, 300);
+    auto* button = new ZuPushButton(frame);
+    button->setText(L"Button text");
+    auto* group = new ZuGraphicsItem(frame);
+    auto* plain = new ZuGraphicsSimpleTextItem(group);
+    plain->setText(L"Plain text");
+    plain->setPos(20, 60);
+    auto* named = new ZuGraphicsSimpleTextItem(frame);
+    named->setFont(presentFont()); // measured: it takes the place of its text
+    named->setText(L"Hello");
+    named->setAccessibleName(L"greeting");
+    named->setPos(20, 90);
+    auto* empty = new ZuGraphicsSimpleTextItem(frame);
+    empty->setPos(20, 120);
+    auto* hiddenGroup = new ZuGraphicsItem(frame);
+    hiddenGroup->setVisible(false);
+    auto* hidden = new ZuGraphicsSimpleTextItem(hiddenGroup);
+    hidden->setText(L"Hidden text");
+    auto* icon = new ZuGraphicsPixmapItem(frame);
+    icon->setAccessibleName(L"icon");
+    auto* box = new ZuCheckBox(frame);
+    box->setText(L"Option");
+    box->setPos(200, 60);
+    auto* link = new ZuGraphicsSimpleTextItem(frame);
+    link->setText(L"Read more");
+    link->setPos(20, 150);
+    auto* handler = new ZuWidgetEventHandler(link, nullptr);
+    link->setEventHandler(handler);
+    link->setAcceptedMouseButtons(ZuGraphicsItem::LeftButton, true);
+    ClickCounter counter;
+    handler->signals()->connect<ZuMouseClickedEvent>(&counter, &ClickCounter::onClicked);
+    frame->showWindow(SW_SHOWNOACTIVATE);
+    pumpMessages();
+    IAccessible* window = windowObject(frame->nativeHandle());
+    ASSERT_TRUE(window);
+
+    // The widgets keep ids 1 and 2; the texts follow in tree order, the empty one left out.
+    long count = 0;
+    ASSERT_EQ(window->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, 7);
+    std::vector<IAccessible*> objects;
+    for (long id = 1; id <= count; ++id)
+        objects.push_back(childAt(window, id));
+    for (IAccessible* object : objects)
+        ASSERT_TRUE(object);
+    struct Expected {
+        const wchar_t* name;
+        const wchar_t* value;
+        long role;
+        bool invisible;
+    };
+    const Expected expected[] = {
+        {L"Button text", L"Button text", ROLE_SYSTEM_PUSHBUTTON, false},
+        {L"Option", L"Unchecked Option", ROLE_SYSTEM_PUSHBUTTON, false},
+        {L"Plain text", L"Plain text", ROLE_SYSTEM_STATICTEXT, false},
+        {L"greeting", L"Hello", ROLE_SYSTEM_STATICTEXT, false},
+        {L"Hidden text", L"Hidden text", ROLE_SYSTEM_STATICTEXT, true},
+        {L"icon", L"<none>", ROLE_SYSTEM_GRAPHIC, false},
+        {L"Read more", L"Read more", ROLE_SYSTEM_LINK, false},
+    };
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nameOf(objects[i]), expected[i].name);
+        EXPECT_EQ(valueOf(objects[i]), expected[i].value);
+        EXPECT_EQ(roleOf(objects[i]), expected[i].role);
+        EXPECT_EQ(bool(stateOf(objects[i]) & STATE_SYSTEM_INVISIBLE), expected[i].invisible);
+    }
+    // A button speaks for its own text: no child of its own.
+    long buttonChildren = -1;
+    objects[0]->get_accChildCount(&buttonChildren);
+    EXPECT_EQ(buttonChildren, 0);
+    EXPECT_TRUE(stateOf(objects[3]) & STATE_SYSTEM_READONLY);
+
+    // The text's place on the screen, its parent, and the hit test at its centre.
+    RECT r = locationOf(objects[3]);
+    RECT client = locationOf(window);
+    EXPECT_EQ(r.left - client.left, 20);
+    EXPECT_EQ(r.top - client.top, 90);
+    EXPECT_EQ(r.right - r.left, LONG(std::lround(named->boundingRect().width)));
+    EXPECT_GT(r.right - r.left, 0);
+    IDispatch* parent = nullptr;
+    ASSERT_EQ(objects[3]->get_accParent(&parent), S_OK);
+    IAccessible* parentObject = nullptr;
+    parent->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&parentObject));
+    parent->Release();
+    ASSERT_TRUE(parentObject);
+    EXPECT_EQ(roleOf(parentObject), ROLE_SYSTEM_WINDOW);
+    parentObject->Release();
+    VARIANT hit;
+    VariantInit(&hit);
+    ASSERT_EQ(window->accHitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, &hit), S_OK);
+    IAccessible* hitObject = asAccessible(hit);
+    VariantClear(&hit);
+    ASSERT_TRUE(hitObject);
+    EXPECT_EQ(nameOf(hitObject), L"greeting");
+    hitObject->Release();
+
+    // Texts follow changes: a new text, shown and hidden.
+    named->setText(L"Goodbye");
+    EXPECT_EQ(valueOf(objects[3]), L"Goodbye");
+    named->setVisible(false);
+    EXPECT_TRUE(stateOf(objects[3]) & STATE_SYSTEM_INVISIBLE);
+    hiddenGroup->setVisible(true);
+    EXPECT_FALSE(stateOf(objects[4]) & STATE_SYSTEM_INVISIBLE);
+
+    // A link's default action is a click, as its handler hears it.
+    BSTR action = nullptr;
+    ASSERT_EQ(objects[6]->get_accDefaultAction(self(), &action), S_OK);
+    EXPECT_EQ(std::wstring(action), L"Click");
+    SysFreeString(action);
+    EXPECT_EQ(objects[6]->accDoDefaultAction(self()), S_OK);
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_NE(objects[2]->accDoDefaultAction(self()), S_OK);
+
+    // An object kept after its text is gone fails cleanly.
+    delete plain;
+    BSTR name = nullptr;
+    EXPECT_EQ(objects[2]->get_accName(self(), &name), CO_E_OBJNOTCONNECTED);
     for (IAccessible* object : objects)
         object->Release();
     window->Release();
