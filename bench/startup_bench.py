@@ -56,6 +56,9 @@ def main(build, runs):
         values = times[key]
         print(f"{label:<34}{statistics.median(values):>8.0f}{min(values):>8.0f}{max(values):>8.0f}")
     print(f"ratio QuorSetup / minimal: {setup / minimal:.2f} (target at most 1.50)")
+    # Both programs wait for the scheduler between their server calls: on a loaded machine the
+    # ratio swings by more than the difference being measured, so the load goes with the table.
+    print("load average (1, 5, 15 min): " + " ".join(f"{load:.2f}" for load in os.getloadavg()))
 
 
 if __name__ == "__main__":

@@ -1,37 +1,14 @@
-"""Screenshots of the X screen as Pillow images (xwd -root, read here: no conversion process)."""
+"""Screenshots of the X screen as Pillow images (one GetImage request of the root window)."""
 
-import struct
-import subprocess
-
-from PIL import Image
-
-_XWD_FIELDS = ("header_size file_version pixmap_format pixmap_depth pixmap_width pixmap_height xoffset "
-               "byte_order bitmap_unit bitmap_bit_order bitmap_pad bits_per_pixel bytes_per_line visual_class "
-               "red_mask green_mask blue_mask bits_per_rgb colormap_entries ncolors").split()
-
-
-def parse_xwd(data):
-    """An RGB image from a 24/32-bit TrueColor XWD dump."""
-    header = dict(zip(_XWD_FIELDS, struct.unpack(">20I", data[:80])))
-    size = (header["pixmap_width"], header["pixmap_height"])
-    # Rows hold three or four bytes a pixel, depending on how xwd took the picture.
-    pixel_bytes = header["bits_per_pixel"] // 8
-    if pixel_bytes not in (3, 4) or header["red_mask"] != 0xFF0000 or header["blue_mask"] != 0xFF:
-        raise ValueError(f"unexpected screen format: {header}")
-    offset = header["header_size"] + header["ncolors"] * 12
-    little = header["byte_order"] == 0
-    raw_mode = ("BGRX" if little else "XRGB") if pixel_bytes == 4 else ("BGR" if little else "RGB")
-    return Image.frombuffer("RGB", size, data[offset:offset + header["bytes_per_line"] * size[1]], "raw",
-                            raw_mode, header["bytes_per_line"], 1)
+from PIL import ImageGrab
 
 
 def grab_screen(env, rect=None):
     """The root window's pixels now, or those of `rect` (x, y, width, height)."""
-    # -screen takes the root's pixels in one request. Without it xwd composes the picture
-    # window by window, and fails when a window goes away while it walks them.
-    data = subprocess.run(["xwd", "-root", "-screen", "-silent"], env=env, capture_output=True, check=True,
-                          timeout=30).stdout
-    image = parse_xwd(data)
+    # One request of the root's pixels. xwd, even with -screen, walks the windows when
+    # the screen has more than one visual (Wine's layered windows bring a 32-bit one) and
+    # fails when one of them goes away meanwhile.
+    image = ImageGrab.grab(xdisplay=env["DISPLAY"])
     if rect is not None:
         x, y, w, h = rect
         image = image.crop((x, y, x + w, y + h))
