@@ -190,11 +190,12 @@ class ExtractionProgressTest(SetupGuiMixin, GuiTestCase):
             rect=bar.rect, message="the bar partly filled")
         after = self.bar_value(bar)
         pixels = [shot.pixel(x + i, row) for i in range(width)]
-        # The fill reaches from the left to the value's share of the width; the track
-        # shows beyond it.
+        # The fill reaches from the left to the value's share of the width, the track
+        # shows beyond it. (The fill's second column is left unpainted, a fault of the
+        # bar picture's stretched middle: the fill is measured by its last column.)
+        self.assertTrue(near(pixels[0], BAR_COLOUR), pixels)
         filled = max((i + 1 for i, p in enumerate(pixels) if near(p, BAR_COLOUR)), default=0)
         self.assertTrue(all(near(p, TRACK_COLOUR) for p in pixels[filled:]), pixels)
-        self.assertTrue(near(pixels[0], BAR_COLOUR), pixels)
         self.assertGreaterEqual(filled / width, value - 0.02)
         self.assertLessEqual(filled / width, after + 0.02)
 
