@@ -191,8 +191,8 @@ class ExtractionProgressTest(SetupGuiMixin, GuiTestCase):
         after = self.bar_value(bar)
         pixels = [shot.pixel(x + i, row) for i in range(width)]
         # The fill reaches from the left to the value's share of the width, the track
-        # shows beyond it. (The fill's second column is left unpainted, a fault of the
-        # bar picture's stretched middle: the fill is measured by its last column.)
+        # shows beyond it. It is measured by its last column: Wine's GDI+ leaves the first
+        # column of a stretched picture unpainted, here the second column of the fill.
         self.assertTrue(near(pixels[0], BAR_COLOUR), pixels)
         filled = max((i + 1 for i, p in enumerate(pixels) if near(p, BAR_COLOUR)), default=0)
         self.assertTrue(all(near(p, TRACK_COLOUR) for p in pixels[filled:]), pixels)
