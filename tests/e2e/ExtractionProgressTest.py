@@ -29,6 +29,10 @@ BAR_COLOUR = (43, 124, 233)
 TRACK_COLOUR = (230, 233, 238)
 EXIT_DECOMPRESS_FAILED = -5 & 0xFF
 STOP_REQUESTED = "QuorSetupDecompressor::stop, stop requested"
+RUNTIME_INSTALLING = "pChe->InstallAssembly(0, manifest, &refot)"
+RUNTIME_INSTALLED = "hr1(manifest)="
+PRODUCT_ENTRY = "InstallDir/Quor.exe"
+EARLIER_PRODUCT = b"an earlier installation's program"
 
 
 def shown(info):
@@ -233,14 +237,43 @@ class ExtractionProgressTest(SetupGuiMixin, GuiTestCase):
         self.session.find("finishButton", app=app, timeout=60, where=shown)
 
     def test_end_task_during_extraction_stops_after_the_current_entry(self):
-        directory = "C:\\quor-held\\ended"
+        # The second time over an earlier installation whose runtime the installer is
+        # still installing when the window is ended: the process then ends without its
+        # teardown, but only once the extraction has stopped.
+        cases = (("C:\\quor-held\\ended", False), ("C:\\quor-held\\ended-runtime", True))
+        for directory, runtime_busy in cases:
+            with self.subTest(runtime_busy=runtime_busy):
+                self.end_task_during_extraction(directory, runtime_busy)
+
+    def hold_runtime_installation(self, directory):
+        """An earlier product and a runtime whose manifest is a FIFO without data: the
+        runtime installation, started with the extraction, waits in reading it."""
+        root = self.linux_path(directory)
+        with open(os.path.join(root, "Quor.exe"), "wb") as product:
+            product.write(EARLIER_PRODUCT)
+        runtime = os.path.join(root, "Microsoft.VC90.CRT")
+        os.makedirs(runtime)
+        with open(os.path.join(runtime, "held.policy"), "wb") as policy:
+            policy.write(b"<assembly/>")
+        manifest = os.path.join(runtime, "held.manifest")
+        os.mkfifo(manifest)
+        # Both ends, so that opening it to read does not wait for a writer.
+        self.addCleanup(os.close, os.open(manifest, os.O_RDWR | os.O_NONBLOCK))
+
+    def end_task_during_extraction(self, directory, runtime_busy):
         fifo, = self.hold(directory, HELD_ENTRY)
+        if runtime_busy:
+            self.hold_runtime_installation(directory)
         held = self.payload.index(HELD_ENTRY)
         count = len(self.payload.entries)
         self.clear_integration()
         mark = self.log_mark()
         app = self.start_install(directory)
         self.session.wait_until(fifo.full, 60, "the installer writing the held entry")
+        if runtime_busy:
+            self.session.wait_until(lambda: RUNTIME_INSTALLING in self.log_since(mark), 30,
+                                    "the runtime installation under way")
+            self.assertNotIn(RUNTIME_INSTALLED, self.log_since(mark))
 
         # What Task Manager's "End task" does: WM_CLOSE to the program's windows.
         window = self.session.wait_window(app=app)
@@ -256,7 +289,12 @@ class ExtractionProgressTest(SetupGuiMixin, GuiTestCase):
         self.assertEqual(app.wait_exit(60), EXIT_DECOMPRESS_FAILED)
 
         self.assert_on_disk(directory, self.install_entries(0, held))
-        self.assert_not_on_disk(directory, self.install_entries(held + 1, count))
+        later = self.install_entries(held + 1, count)
+        if runtime_busy:
+            with open(self.install_path(directory, PRODUCT_ENTRY), "rb") as product:
+                self.assertEqual(product.read(), EARLIER_PRODUCT)
+            later = [entry for entry in later if entry[0] != PRODUCT_ENTRY]
+        self.assert_not_on_disk(directory, later)
         self.assertEqual(glob.glob(os.path.join(self.linux_path(directory), "**", "~quor*.part"), recursive=True),
                          [])
         log = self.log_since(mark)
