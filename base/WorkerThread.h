@@ -27,6 +27,10 @@ public:
     void wait();
     // Sets the stop flag, waits for the thread and forgets it.
     void stop();
+    // Only sets the stop flag.
+    void requestStop() { m_stop.store(1); }
+    // Whether a started thread has not ended yet.
+    bool isRunning() const { return m_thread && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT; }
 
     bool isStopRequested() const { return m_stop.load() != 0; }
     bool hasThread() const { return m_thread != nullptr; }

@@ -99,6 +99,15 @@ void QuorSetupControl::createGameBoxShortcut() {
     m_core->createGameBoxShortcut();
 }
 
+int QuorSetupControl::endRun(int loopExitCode) {
+    m_core->stopDecompress();
+    if (loopExitCode != kExitFinished || !m_extractionBegun.load() || m_extractionSucceeded.load())
+        return loopExitCode;
+    quor::logMessage(L"QuorSetupControl::endRun, the installation was interrupted, exit code is %d",
+                     kExitDecompressFailed);
+    return kExitDecompressFailed;
+}
+
 void QuorSetupControl::quit(int code) {
     if (m_quitRequested) {
         quor::logMessage(L"QuorSetupControl::quit, exit code %d ignored, already quitting.", code);
@@ -158,6 +167,7 @@ void QuorSetupControl::onQuorRunning() {
 }
 
 void QuorSetupControl::onDecompressBegin() {
+    m_extractionBegun.store(true);
     if (m_silent)
         return;
     m_ui->onDecompressBegin();
@@ -181,6 +191,7 @@ void QuorSetupControl::onDecompressFinish(bool ok) {
     quor::logMessage(ok ? L"QuorSetupControl::onDecompressFinish, success."
                         : L"QuorSetupControl::onDecompressFinish, fail.");
     if (ok) {
+        m_extractionSucceeded.store(true);
         m_core->doAfterDecompress();
         if (m_silent)
             quit(kExitFinished);

@@ -2,6 +2,7 @@
 
 #include "setup/QuorSetupListener.h"
 
+#include <atomic>
 #include <string>
 
 class QuorSetupCore;
@@ -45,6 +46,12 @@ public:
     void onDecompressFail(const std::wstring& path) override;
     void onDecompressFinish(bool ok) override;
 
+    // After the message loop: stops an extraction that still runs (it ends after its
+    // current entry) and gives the exit code of the run. A loop that ended with success
+    // while the extraction had begun and not succeeded (the window was closed from
+    // outside, say) ends with the extraction's failure code instead.
+    int endRun(int loopExitCode);
+
     const std::wstring& setupPath() const { return m_setupPath; }
     bool isSilent() const { return m_silent; }
     QuorSetupCore* core() const { return m_core; }
@@ -59,4 +66,7 @@ private:
     std::wstring m_setupPath;
     bool m_silent = false;
     bool m_quitRequested = false;
+    // Written by the extraction worker, read after it has been stopped.
+    std::atomic<bool> m_extractionBegun{false};
+    std::atomic<bool> m_extractionSucceeded{false};
 };

@@ -32,6 +32,12 @@ int QuorSetupDecompressor::start(bool async) {
 }
 
 void QuorSetupDecompressor::stop() {
+    // The line follows the request, so it also tells that no further entry will begin.
+    if (isRunning()) {
+        requestStop();
+        quor::logMessage(
+            L"QuorSetupDecompressor::stop, stop requested, the extraction ends after its current entry.");
+    }
     quor::WorkerThread::stop();
 }
 

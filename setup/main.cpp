@@ -34,6 +34,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
         // Silent mode finishes inside startSetup, leaving its quit request for exec.
         control->startSetup();
         exitCode = application.exec();
+        // Whatever ended the loop, the extraction ends its current entry first: the
+        // early end below would cut that entry short.
+        exitCode = control->endRun(exitCode);
         quor::logMessage(L"-------------------------------------end "
                          L"install---------------------------------------------------\n\n");
         // A runtime-assembly thread that still runs may hold the loader's or the

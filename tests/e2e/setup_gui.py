@@ -25,6 +25,9 @@ def painted(shot, rect, colour, tolerance=3):
     return any(all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
                for pixel in shot.colors(rect))
 
+# The programs start a log larger than this afresh when they open it.
+LOG_SIZE_CAP = 1048576
+
 
 class SetupGuiMixin:
     """For a GuiTestCase: `start_wizard()` waits until the check window has given way to
@@ -57,7 +60,14 @@ class SetupGuiMixin:
 
     def log_mark(self):
         path = self.log_path()
-        return os.path.getsize(path) if path else 0
+        if not path:
+            return 0
+        if os.path.getsize(path) > LOG_SIZE_CAP:
+            # The next program to open it would start it afresh and leave the mark
+            # beyond its end: it starts afresh now, as the program would start it.
+            with open(path, "wb") as log:
+                log.write(b"\xff\xfe")
+        return os.path.getsize(path)
 
     def log_since(self, mark):
         path = self.log_path()

@@ -164,3 +164,32 @@ TEST(QuorSetupControl, FinishSetupLeavesAHangingRuntimeThreadAliveAndQuitsZero) 
     CloseHandle(watch);
     CloseHandle(release);
 }
+
+TEST(QuorSetupControl, EndOfRunReportsAnInterruptedExtractionAsFailed) {
+    struct Case {
+        const char* what;
+        bool begun;
+        int finished; // -1 no report, 0 failure
+        int loopCode;
+        int expected;
+    };
+    const Case cases[] = {
+        {"closed before any extraction", false, -1, kExitFinished, kExitFinished},
+        {"closed while extracting, stopped before a report", true, -1, kExitFinished, kExitDecompressFailed},
+        {"closed while extracting, the stop reported", true, 0, kExitFinished, kExitDecompressFailed},
+        {"the failure notice's own code", true, 0, kExitDecompressFailed, kExitDecompressFailed},
+        {"another code of the loop", false, -1, kExitQuorRunning, kExitQuorRunning},
+    };
+    for (const Case& c : cases) {
+        auto* ui = new RecordingUI;
+        ASSERT_TRUE(QuorSetupUI::installInstance(ui));
+        QuorSetupControl control;
+        if (c.begun)
+            control.onDecompressBegin();
+        if (c.finished == 0)
+            control.onDecompressFinish(false);
+        EXPECT_EQ(control.endRun(c.loopCode), c.expected) << c.what;
+        int code;
+        takeQuit(&code);
+    }
+}
