@@ -161,8 +161,12 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
 
     def test_space_labels_show_the_payload_and_the_drive(self):
         drive_c = os.path.join(self.session.prefix, "drive_c")
+        # Without a stored root the proposed directory lies on C: (an earlier
+        # installation in this prefix may have stored one on another drive).
+        self.wine("reg", "delete", r"HKCU\Software\belvane\quor", "/v", "RootPath", "/f")
         before = free_gib(drive_c)
         app = self.start_wizard("QuorSetupLarge")
+        self.assertTrue(self.session.find("setupPathEdit", app=app).value.startswith("C:\\"))
         area = self.session.find("customizeArea", app=app)
         self.assertTrue(area.has_state(STATE_INVISIBLE))
         self.session.click(self.session.find("customizeInstallLabel", role=ROLE_LINK, app=app, where=shown))
