@@ -35,12 +35,13 @@ bool appendToJournal() {
     folder += L"\\belvane\\quor\\";
     createDirectoryTree(folder);
     std::string line = toUtf8(journalLine());
-    // Programs started together may race for the file; appends are whole lines,
-    // so a short wait for a sharing conflict is all that is needed.
+    // Programs started together race for the file. One writer at a time: two
+    // appenders sharing it may both write at the end they saw (Wine does not
+    // make such appends atomic), and one line overwrites the other. The loser
+    // of the race waits a little and tries again.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        HANDLE file = CreateFileW((folder + kJournalFileName).c_str(), FILE_APPEND_DATA,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW((folder + kJournalFileName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             Sleep(20);
             continue;
