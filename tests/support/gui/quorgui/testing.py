@@ -36,10 +36,16 @@ class GuiTestCase(unittest.TestCase):
         return len(result.failures) + len(result.errors) if result is not None else 0
 
     def tearDown(self):
-        if self._problem_count() > self._problems_before:
+        apps = self.session.apps[self._apps_before:]
+        # A program of ours that crashes fails its test, also when the test did not
+        # look at its end: the report says where it crashed.
+        crashes = [f"{app.name} crashed:\n{app.crash_report()}" for app in apps if app.crashed()]
+        if crashes or self._problem_count() > self._problems_before:
             self._keep_failure_evidence()
-        for app in self.session.apps[self._apps_before:]:
+        for app in apps:
             app.kill()
+        if crashes:
+            self.fail("\n\n".join(crashes))
 
     def _keep_failure_evidence(self):
         name = self.id().split(".", 1)[-1]
@@ -52,9 +58,22 @@ class GuiTestCase(unittest.TestCase):
                 out.write(self.session.dump_tree() + "\n")
                 for app in self.session.apps[self._apps_before:]:
                     out.write(f"\n{app.name} output:\n" + "\n".join(app.lines()) + "\n")
+                    if app.error_lines():
+                        out.write(f"{app.name} standard error:\n" + "\n".join(app.error_lines()) + "\n")
             sys.stderr.write(f"failure evidence: {shot}\n")
         except Exception as error:  # the failure itself matters more than its picture
             sys.stderr.write(f"no failure evidence: {error}\n")
+
+
+class _RepeatingLoader(unittest.TestLoader):
+    """Loads every selected test `times` times in a row (one session per class still)."""
+
+    def __init__(self, times):
+        super().__init__()
+        self.times = times
+
+    def getTestCaseNames(self, testCaseClass):
+        return [name for name in super().getTestCaseNames(testCaseClass) for _ in range(self.times)]
 
 
 def main():
@@ -63,7 +82,9 @@ def main():
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--program", action="append", default=[])
+    # Runs each selected test this many times, to catch what fails now and then.
+    parser.add_argument("--repeat", type=int, default=1)
     options, rest = parser.parse_known_args()
     GuiTestCase.build_dir = options.build_dir
     GuiTestCase.programs = dict(p.split("=", 1) for p in options.program)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2, testLoader=_RepeatingLoader(max(1, options.repeat)))
