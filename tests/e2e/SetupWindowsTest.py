@@ -138,6 +138,10 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertEqual(self.find_shown("msgBoxCancelBtn", app).value, CANCEL)
         self.assertTrue(product.running())
         self.assertEqual(self.files_below(linux_dir), ["Quor.exe"], "nothing written while the prompt shows")
+        # The system Close is ignored on the progress page: the window is still there
+        # for the click that follows the keys.
+        self.session.move(ok)
+        self.session.key("alt+F4")
         self.session.click(ok)
         product.wait_exit(20)
         finish = self.find_shown("finishButton", app, timeout=120)
@@ -165,7 +169,9 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertTrue(product.running())
         self.assertEqual(self.files_below(linux_dir), ["Quor.exe"])
 
-    def test_second_instance_says_so_and_leaves_the_first_alone(self):
+    def start_second_instance(self):
+        """A wizard, then a second installer whose check window says that one runs;
+        returns (first app, its windows, second app, check window, its button)."""
         self.install_directory("second")
         first = self.start_wizard()
         before = self.session.windows(app=first)
@@ -174,6 +180,10 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         button = self.session.find("cancelButton", role=ROLE_PUSHBUTTON, app=second)
         self.session.find("closeButton", role=ROLE_PUSHBUTTON, app=second)
         self.session.wait_until(lambda: button.value == CONFIRM, 10, "the OK text on the check window's button")
+        return first, before, second, check, button
+
+    def test_second_instance_says_so_and_leaves_the_first_alone(self):
+        first, before, second, check, button = self.start_second_instance()
         windows = self.session.windows(app=second)
         self.assertEqual([tuple(w["rect"])[2:] for w in windows], [(356, 216)])
         bx, by, bw, bh = button.rect
@@ -183,6 +193,15 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertEqual(self.session.windows(app=first), before)
         self.assertTrue(shown(self.session.find("nextButton", app=first)))
         self.session.click(button)
+        self.assertEqual(second.wait_exit(20), 0)
+        self.assertTrue(first.running())
+        self.assertEqual(self.session.windows(app=first), before)
+
+    def test_alt_f4_closes_the_check_window(self):
+        first, before, second, check, button = self.start_second_instance()
+        # Keys go to the window under the pointer.
+        self.session.move(check)
+        self.session.key("alt+F4")
         self.assertEqual(second.wait_exit(20), 0)
         self.assertTrue(first.running())
         self.assertEqual(self.session.windows(app=first), before)
