@@ -65,15 +65,24 @@ class GuiTestCase(unittest.TestCase):
             sys.stderr.write(f"no failure evidence: {error}\n")
 
 
-class _RepeatingLoader(unittest.TestLoader):
-    """Loads every selected test `times` times in a row (one session per class still)."""
+class _Program(unittest.TestProgram):
+    """unittest's program, running each selected test `repeat` times in a row (one session
+    per class still)."""
 
-    def __init__(self, times):
-        super().__init__()
-        self.times = times
+    repeat = 1
 
-    def getTestCaseNames(self, testCaseClass):
-        return [name for name in super().getTestCaseNames(testCaseClass) for _ in range(self.times)]
+    def createTests(self, *args, **kwargs):
+        super().createTests(*args, **kwargs)
+        if self.repeat > 1:
+            self.test = unittest.TestSuite(test for test in _each_test(self.test) for _ in range(self.repeat))
+
+
+def _each_test(suite):
+    for item in suite:
+        if isinstance(item, unittest.TestSuite):
+            yield from _each_test(item)
+        else:
+            yield item
 
 
 def main():
@@ -87,4 +96,5 @@ def main():
     options, rest = parser.parse_known_args()
     GuiTestCase.build_dir = options.build_dir
     GuiTestCase.programs = dict(p.split("=", 1) for p in options.program)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2, testLoader=_RepeatingLoader(max(1, options.repeat)))
+    _Program.repeat = options.repeat
+    _Program(argv=[sys.argv[0], *rest], verbosity=2)
