@@ -7,7 +7,8 @@ import re
 import subprocess
 
 import quorgui
-from quorgui import ROLE_LINK, STATE_INVISIBLE, STATE_LINKED, STATE_UNAVAILABLE, GuiTestCase
+from quorgui import (ROLE_LINK, ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_LINKED, STATE_UNAVAILABLE,
+                     GuiTestCase)
 from setup_gui import INVALID_DIRECTORY, LABEL_COLOUR, TOO_LITTLE_SPACE, SetupGuiMixin
 
 ROOT_KEY = r"HKCU\Software\belvane\quor"
@@ -15,6 +16,8 @@ INSTALL_FACE = (43, 124, 233)  # install_normal.png
 DISABLED_FACE = (196, 200, 206)  # install_disable.png
 FREE_SPACE = re.compile(r"可用空间：(\d+\.\d\d)G")
 REQUIRED_SPACE = "所需空间：%dM"
+CANCEL = "\u53d6\u6d88"  # the cancel text
+CONFIRM = "\u786e\u5b9a"  # the OK text
 
 
 def free_gib(path):
@@ -124,6 +127,31 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
         self.session.key("Delete")
         self.session.type(text)
         self.session.wait_until(lambda: edit.value == text, 10, "the typed directory")
+
+    def test_alt_f4_asks_whether_to_quit(self):
+        app = self.start_wizard()
+        window = self.session.find("SetupMainWindow", role=ROLE_WINDOW, app=app)
+        mark = self.log_mark()
+        # Keys go to the window under the pointer. Cancel keeps the wizard; asked again,
+        # OK ends the installer.
+        for answer, exit_code in (("msgBoxCancelBtn", None), ("msgBoxOkBtn", 0)):
+            with self.subTest(answer):
+                self.session.move(window)
+                self.session.key("alt+F4")
+                button = self.find_shown(answer, app)
+                # The quit question's buttons, once.
+                buttons = self.session.find_all(re.compile("^msgBox(Ok|Cancel)Btn$"), app=app, where=shown)
+                boxes = [(e.info["name"], e.info["value"]) for e in buttons]
+                self.assertEqual(sorted(boxes), [("msgBoxCancelBtn", CANCEL), ("msgBoxOkBtn", CONFIRM)])
+                self.assertTrue(app.running())
+                self.session.click(button)
+                if exit_code is None:
+                    self.session.wait_until(lambda: not self.session.find_all(answer, app=app, where=shown), 10,
+                                            "the prompt closed")
+                    self.assert_not_started(app, mark)
+                else:
+                    self.assertEqual(app.wait_exit(20), exit_code)
+        self.assertNotIn("setSetupPath", self.log_since(mark))
 
     def test_unusable_directories_are_refused_on_the_page(self):
         app = self.start_wizard()

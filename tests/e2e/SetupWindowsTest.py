@@ -144,6 +144,10 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertEqual(self.find_shown("msgBoxCancelBtn", app).value, CANCEL)
         self.assertTrue(product.running())
         self.assertEqual(self.files_below(linux_dir), ["Quor.exe"], "nothing written while the prompt shows")
+        # The system Close is ignored on the progress page: the window is still there
+        # for the click that follows the keys.
+        self.session.move(ok)
+        self.session.key("alt+F4")
         self.session.click(ok)
         product.wait_exit(20)
         finish = self.find_shown("finishButton", app, timeout=120)
@@ -170,7 +174,9 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertTrue(product.running())
         self.assertEqual(self.files_below(linux_dir), ["Quor.exe"])
 
-    def test_second_instance_says_so_and_leaves_the_first_alone(self):
+    def start_second_instance(self):
+        """A wizard, then a second installer whose check window says that one runs;
+        returns (first app, its windows, second app, check window, its button)."""
         self.install_directory("second")
         first = self.start_wizard()
         before = self.session.windows(app=first)
@@ -181,6 +187,10 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.session.wait_until(lambda: button.value == CONFIRM, 10, "the OK text on the check window's button")
         label = self.read_text("checkLabel", second, PROMPT_COLOUR)
         self.session.wait_until(lambda: label.value == ALREADY_RUNNING, 10, "the check window's notice")
+        return first, before, second, check, button
+
+    def test_second_instance_says_so_and_leaves_the_first_alone(self):
+        first, before, second, check, button = self.start_second_instance()
         windows = self.session.windows(app=second)
         self.assertEqual([tuple(w["rect"])[2:] for w in windows], [(356, 216)])
         bx, by, bw, bh = button.rect
@@ -190,6 +200,15 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.assertEqual(self.session.windows(app=first), before)
         self.assertTrue(shown(self.session.find("nextButton", app=first)))
         self.session.click(button)
+        self.assertEqual(second.wait_exit(20), 0)
+        self.assertTrue(first.running())
+        self.assertEqual(self.session.windows(app=first), before)
+
+    def test_alt_f4_closes_the_check_window(self):
+        first, before, second, check, button = self.start_second_instance()
+        # Keys go to the window under the pointer.
+        self.session.move(check)
+        self.session.key("alt+F4")
         self.assertEqual(second.wait_exit(20), 0)
         self.assertTrue(first.running())
         self.assertEqual(self.session.windows(app=first), before)

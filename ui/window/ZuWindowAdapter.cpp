@@ -414,13 +414,18 @@ LRESULT ZuWindowAdapter::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         ZuKeyDownEvent event(wParam, lParam);
-        if (m_view)
-            m_view->sendEvent(&event);
-        handled = true;
+        bool accepted = m_view && (m_view->sendEvent(&event) || event.isAccepted());
+        // A system key the toolkit left alone goes on to the default procedure, which
+        // turns Alt+F4 into the Close command (Alt+Space reaches the system menu through
+        // WM_SYSCHAR, which stays with the default procedure anyway).
+        handled = message == WM_KEYDOWN || accepted;
         return 0;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP: {
+        // Releases stay here: the default procedure would put the window into the
+        // system menu's keyboard mode on a lone Alt or F10, unseen on a window without
+        // caption, and the next keys would go to that hidden menu.
         ZuKeyUpEvent event(wParam, lParam);
         if (m_view)
             m_view->sendEvent(&event);

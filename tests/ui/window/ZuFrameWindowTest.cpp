@@ -4,7 +4,9 @@
 #include "ui/core/ZuDeferredDeleteQueue.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/scene/ZuDefaultViewEventHandler.h"
+#include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuGraphicsView.h"
+#include "ui/scene/ZuKeyEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
 #include "ui/widgets/ZuCheckBox.h"
@@ -301,6 +303,64 @@ TEST_F(FrameWindowTest, MessageForDestroyedWindowIsIgnored) {
     EXPECT_EQ(SendMessageW(hwnd, WM_USER + 9, 0, 0), 0);
     pumpMessages();
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The system commands that reach the frame window, and the keys that reach its focus item.
+class SystemKeyRecorder : public ZuSignalReceiver {
+public:
+    void onSysCommand(ZuGraphicsItem*, ZuWinSysCommandEvent* event) {
+        commands.push_back(UINT(event->wParam & 0xFFF0));
+        if (keepOnClose) {
+            event->result = 0;
+            event->accept();
+        }
+    }
+    void onKeyDown(ZuGraphicsItem*, ZuKeyDownEvent* event) {
+        keys.push_back(UINT(event->key));
+        if (takeKeys)
+            event->accept();
+    }
+    bool keepOnClose = false;
+    bool takeKeys = false;
+    std::vector<UINT> commands;
+    std::vector<UINT> keys;
+};
+
+// Alt+F4 reaches the toolkit as a key first; what it leaves alone becomes the
+// system's Close command, which closes the window unless a handler keeps it.
+TEST_F(FrameWindowTest, AltF4BecomesTheCloseCommandAfterTheToolkitSawTheKey) {
+    const LPARAM altDown = LPARAM(1) << 29; // the context bit of a key pressed with Alt
+    struct Case {
+        UINT message;
+        LPARAM keyData;
+        bool takeKeys, keepOnClose;
+        bool closeCommand, stillOpen;
+    } cases[] = {
+        {WM_SYSKEYDOWN, altDown, false, false, true, false},
+        {WM_SYSKEYDOWN, altDown, false, true, true, true},
+        {WM_SYSKEYDOWN, altDown, true, false, false, true}, // the toolkit took the key
+        {WM_KEYDOWN, 0, false, false, false, true},         // F4 alone closes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << c.message << " takeKeys " << c.takeKeys
+                                        << " keepOnClose " << c.keepOnClose);
+        ZuFrameWindow* frame = showFrame(60, 60, 200, 150);
+        auto* button = new ZuPushButton(frame);
+        button->setText(L"Focus");
+        frame->frameScene()->setFocusItem(button, ZuGraphicsItem::OtherFocusReason);
+        SystemKeyRecorder recorder;
+        recorder.takeKeys = c.takeKeys;
+        recorder.keepOnClose = c.keepOnClose;
+        frame->signals()->connect(&recorder, &SystemKeyRecorder::onSysCommand);
+        button->signals()->connect(&recorder, &SystemKeyRecorder::onKeyDown);
+        SendMessageW(frame->nativeHandle(), c.message, VK_F4, c.keyData | 1);
+        pumpMessages();
+        EXPECT_EQ(recorder.keys, std::vector<UINT>{VK_F4});
+        EXPECT_EQ(recorder.commands, c.closeCommand ? std::vector<UINT>{SC_CLOSE} : std::vector<UINT>{});
+        EXPECT_EQ(frame->nativeHandle() != nullptr, c.stillOpen);
+        delete frame;
+        pumpMessages();
+    }
 }
 
 // Items anchored to their parent (every layer of the frame window, every

@@ -1,5 +1,6 @@
 """Client of msaa_probe.exe, which reads other processes' accessible objects through oleacc."""
 
+import collections
 import json
 import subprocess
 import queue
@@ -24,11 +25,24 @@ class Probe:
         self._program = program
         self._process = None
         self._answers = None
+        self._errors = None
+        self._error_reader = None
 
     def _start(self):
         self._process = start_windows_program(self._env, self._program, ["--serve"])
         self._answers = queue.Queue()
         threading.Thread(target=self._read, args=(self._process, self._answers), daemon=True).start()
+        # Read all along: a full standard error pipe (Wine's messages under a WINEDEBUG
+        # that lets them through) would block the probe in the middle of an answer.
+        self._errors = collections.deque(maxlen=50)
+        self._error_reader = threading.Thread(target=self._read_errors, args=(self._process, self._errors),
+                                              daemon=True)
+        self._error_reader.start()
+
+    @staticmethod
+    def _read_errors(process, errors):
+        for raw in iter(process.stderr.readline, b""):
+            errors.append(raw.decode("utf-8", errors="replace").rstrip("\r\n"))
 
     @staticmethod
     def _read(process, answers):
@@ -57,7 +71,8 @@ class Probe:
                 self.close()
                 raise ProbeError(f"no answer from the probe to {args} within {timeout:g} s") from None
             if line is None:
-                errors = self._process.stderr.read().decode(errors="replace")
+                self._error_reader.join(1)  # its last lines are on their way
+                errors = "\n".join(self._errors)
                 self.close()
                 raise ProbeError(f"the probe ended during {args}: {errors.strip()}")
             line = line.strip()
@@ -77,6 +92,9 @@ class Probe:
                 except (OSError, subprocess.TimeoutExpired):
                     self._process.kill()
                     self._process.wait()
-            for stream in (self._process.stdin, self._process.stdout, self._process.stderr):
+            for stream in (self._process.stdin, self._process.stdout):
                 stream.close()
+            # The wineserver that the probe started writes to the same standard error
+            # until the prefix ends: closing the pipe under its reader would wait for
+            # that, so the reader closes nothing and ends with the last writer.
             self._process = None

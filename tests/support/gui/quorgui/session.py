@@ -135,7 +135,8 @@ class GuiSession:
     def start(self, exe, args=(), cwd=None, env=None):
         """Starts a Windows program in the background; returns its App."""
         path = self.program(exe)
-        app = App(os.path.basename(path), start_windows_program(self.env, path, list(args), cwd, env))
+        crash_reports = os.path.join(self.prefix, "drive_c", "quor-crash-reports.txt")
+        app = App(os.path.basename(path), start_windows_program(self.env, path, list(args), cwd, env), crash_reports)
         self.apps.append(app)
         return app
 

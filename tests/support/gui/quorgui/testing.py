@@ -39,10 +39,16 @@ class GuiTestCase(unittest.TestCase):
         return len(self._problems())
 
     def tearDown(self):
-        if self._problem_count() > self._problems_before:
+        apps = self.session.apps[self._apps_before:]
+        # A program of ours that crashes fails its test, also when the test did not
+        # look at its end: the report says where it crashed.
+        crashes = [f"{app.name} crashed:\n{app.crash_report()}" for app in apps if app.crashed()]
+        if crashes or self._problem_count() > self._problems_before:
             self._keep_failure_evidence()
-        for app in self.session.apps[self._apps_before:]:
+        for app in apps:
             app.kill()
+        if crashes:
+            self.fail("\n\n".join(crashes))
 
     def _keep_failure_evidence(self):
         name = self.id().split(".", 1)[-1]
@@ -58,9 +64,31 @@ class GuiTestCase(unittest.TestCase):
                 out.write(self.session.dump_tree() + "\n")
                 for app in self.session.apps[self._apps_before:]:
                     out.write(f"\n{app.name} output:\n" + "\n".join(app.lines()) + "\n")
+                    if app.error_lines():
+                        out.write(f"{app.name} standard error:\n" + "\n".join(app.error_lines()) + "\n")
             sys.stderr.write(f"failure evidence: {shot}\n")
         except Exception as error:  # the failure itself matters more than its picture
             sys.stderr.write(f"no failure evidence: {error}\n")
+
+
+class _Program(unittest.TestProgram):
+    """unittest's program, running each selected test `repeat` times in a row (one session
+    per class still)."""
+
+    repeat = 1
+
+    def createTests(self, *args, **kwargs):
+        super().createTests(*args, **kwargs)
+        if self.repeat > 1:
+            self.test = unittest.TestSuite(test for test in _each_test(self.test) for _ in range(self.repeat))
+
+
+def _each_test(suite):
+    for item in suite:
+        if isinstance(item, unittest.TestSuite):
+            yield from _each_test(item)
+        else:
+            yield item
 
 
 def main():
@@ -69,7 +97,10 @@ def main():
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--program", action="append", default=[])
+    # Runs each selected test this many times, to catch what fails now and then.
+    parser.add_argument("--repeat", type=int, default=1)
     options, rest = parser.parse_known_args()
     GuiTestCase.build_dir = options.build_dir
     GuiTestCase.programs = dict(p.split("=", 1) for p in options.program)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    _Program.repeat = options.repeat
+    _Program(argv=[sys.argv[0], *rest], verbosity=2)

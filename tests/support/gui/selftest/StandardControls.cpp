@@ -3,6 +3,8 @@
 //   gui_standard_controls.exe         a captioned window "Harness Controls"
 //   gui_standard_controls.exe popup   a captionless window "Harness Popup" whose top
 //                                     strip (a label "Drag strip") moves it like a caption
+//   gui_standard_controls.exe crash   ends in an access violation after its first line,
+//                                     for the harness's report of a crashed program
 //   clicked N            the push button's N-th click
 //   checked 0|1          the check box's new state
 //   edit TEXT            the edit control's text after a change
@@ -11,6 +13,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +24,8 @@ enum ControlId { kButton = 101, kCheckBox = 102, kEdit = 103 };
 HWND g_checkBox = nullptr;
 HWND g_edit = nullptr;
 int g_clicks = 0;
+// Read at run time, so the compiler cannot turn the bad write into a trap of its own.
+volatile uintptr_t g_nowhere = 0x10;
 
 // Straight to the standard output handle: a pipe when the harness runs us, never buffered.
 void say(const std::string& line) {
@@ -100,6 +105,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     say("face " + std::to_string(GetRValue(face)) + " " + std::to_string(GetGValue(face)) + " " +
         std::to_string(GetBValue(face)));
+    if (lstrcmpW(commandLine, L"crash") == 0)
+        *reinterpret_cast<volatile int*>(g_nowhere) = 1;
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;

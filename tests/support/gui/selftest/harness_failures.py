@@ -78,6 +78,24 @@ class HarnessFailureTest(unittest.TestCase):
         self.assertFalse(alive(int(app_pid)), "the Windows program outlived its session")
         self.assertFalse(os.path.exists(f"/tmp/.X11-unix/X{display.lstrip(':')}"), "Xvfb outlived its session")
 
+    def test_a_program_that_crashes_fails_its_test_with_the_backtrace(self):
+        class Crashing(GuiTestCase):
+            def test_crash(self):
+                app = self.session.start("gui_standard_controls", ["crash"])
+                self.assertEqual(app.wait_exit(60), 0xC0000005 & 0xFF)
+
+        result = unittest.TestResult()
+        unittest.defaultTestLoader.loadTestsFromTestCase(Crashing).run(result)
+        self.assertEqual((result.testsRun, len(result.errors)), (1, 0), result.errors)
+        self.assertEqual(len(result.failures), 1, "the crash fails the test that did not look for it")
+        message = result.failures[0][1]
+        self.assertIn("gui_standard_controls.exe crashed", message)
+        self.assertIn("wine: Unhandled page fault on write access to 0000000000000010", message)
+        self.assertIn("Unhandled exception: page fault on write access to 0x0000000000000010", message)
+        self.assertRegex(message, r"Backtrace:\n=>0 0x[0-9a-f]+ .*gui_standard_controls")
+        self.assertNotIn("Register dump:", message)
+        self.assertEqual(children(), [])
+
     def test_a_wait_that_times_out_says_what_it_waited_for(self):
         began = time.monotonic()
         with self.assertRaisesRegex(quorgui.WaitTimeout, r"not within 0.2 s: the answer \(last: 41\)"):
