@@ -260,7 +260,13 @@ void QuorMainWindow::onPromptResult(ZuWidgetItem* item, ZuMessageBoxEvent* event
 }
 
 void QuorMainWindow::showQuitPrompt(bool confirm) {
+    // Alt+F4 pressed again while the question is open asks nothing more: a
+    // second box would sit on the first, and one answer would leave the other.
+    if (confirm && m_quitQuestion.get())
+        return;
     ZuMessageBox* box = createSkinnedBox();
+    if (confirm)
+        m_quitQuestion = box;
     box->setButtonText(ZuMessageBox::OkButton, kConfirmText);
     if (confirm) {
         box->setText(kQuitQuestion);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/QuorSetupWindow.h"
+#include "ui/core/ZuWeakRef.h"
 #include "ui/window/ZuFrameWindow.h"
 
 #include <cstdint>
@@ -103,6 +104,7 @@ private:
 
     int m_currentPage = FirstPage;
     int m_promptKind = InvalidPath; // of the last prompt shown
+    ZuWeakRef m_quitQuestion;       // the open "quit?" box, if any
     std::wstring m_setupPath;
     uint32_t m_requiredSpace = 0;
     QuorSetupControl* m_control = nullptr;

@@ -133,11 +133,13 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
         window = self.session.find("SetupMainWindow", role=ROLE_WINDOW, app=app)
         mark = self.log_mark()
         # Keys go to the window under the pointer. Cancel keeps the wizard; asked again,
-        # OK ends the installer.
-        for answer, exit_code in (("msgBoxCancelBtn", None), ("msgBoxOkBtn", 0)):
+        # OK ends the installer. Pressed twice, the keys still ask once: input arrives in
+        # order, so a second box would be there when Cancel closed the first.
+        for answer, exit_code, presses in (("msgBoxCancelBtn", None, 2), ("msgBoxOkBtn", 0, 1)):
             with self.subTest(answer):
                 self.session.move(window)
-                self.session.key("alt+F4")
+                for _ in range(presses):
+                    self.session.key("alt+F4")
                 button = self.find_shown(answer, app)
                 # The quit question's buttons, once.
                 buttons = self.session.find_all(re.compile("^msgBox(Ok|Cancel)Btn$"), app=app, where=shown)
