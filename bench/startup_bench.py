@@ -2,6 +2,7 @@
 
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -36,6 +37,14 @@ def first_frame_ms(session, program):
         app.kill()
 
 
+def font_family_count():
+    try:
+        listed = subprocess.run(["fc-list", ":", "family"], capture_output=True, text=True, check=True)
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+    return len({line for line in listed.stdout.splitlines() if line.strip()})
+
+
 def main(build, runs):
     programs = {"msaa_probe": os.path.join(build, "tests", "msaa_probe.exe"),
                 "QuorSetup": os.path.join(build, "bin", "QuorSetup.exe"),
@@ -59,6 +68,9 @@ def main(build, runs):
     # Both programs wait for the scheduler between their server calls: on a loaded machine the
     # ratio swings by more than the difference being measured, so the load goes with the table.
     print("load average (1, 5, 15 min): " + " ".join(f"{load:.2f}" for load in os.getloadavg()))
+    # Before its first text GDI+ reads the metrics of every installed family, about 2 ms each
+    # under Wine, which finds the machine's families through fontconfig: the count goes along.
+    print(f"font families on this machine (fontconfig): {font_family_count()}")
 
 
 if __name__ == "__main__":

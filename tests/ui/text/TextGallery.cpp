@@ -80,7 +80,7 @@ std::string number(double value) {
 // A font that draws both scripts here; the default font where none is found.
 ZuFont galleryFont(double pixels) {
     ZuFont font = ZuDefaultFont::defaultFont();
-    for (const wchar_t* name : {L"Noto Sans CJK SC", L"WenQuanYi Micro Hei", L"SimSun", L"Tahoma"}) {
+    for (const wchar_t* name : {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"SimSun", L"Tahoma"}) {
         ZuFont candidate = font;
         candidate.family = name;
         if (ZuDefaultFont::isFontFamilyAvailable(candidate)) {
