@@ -21,8 +21,6 @@ from setup_gui import SetupGuiMixin
 
 HELD_ENTRY = "InstallDir/8.17.0.0/installstat.exe"
 NEXT_ENTRY = "InstallDir/8.17.0.0/quorassistant.exe"
-PRODUCT_PROGRAMS = ["quorassistant.exe", "Quor.exe", "quorrun.exe", "installstat.exe", "quorwizard.exe",
-                    "quordesktopshortcut_x86.exe"]
 F_GETPIPE_SZ = 1032
 # The bar picture's lower row and the bar background, as the artwork draws them.
 BAR_COLOUR = (43, 124, 233)
@@ -109,19 +107,6 @@ class ExtractionProgressTest(SetupGuiMixin, GuiTestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.payload = Payload()
-
-    def tearDown(self):
-        # Product programs the installation started would keep its output pipe open.
-        for image in PRODUCT_PROGRAMS:
-            self.wine("taskkill", "/f", "/im", image)
-        super().tearDown()
-
-    def wine(self, *args):
-        return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
-                              capture_output=True, timeout=60)
-
-    def linux_path(self, windows_path):
-        return os.path.join(self.session.prefix, "drive_c", *windows_path[3:].strip("\\").split("\\"))
 
     def install_path(self, directory, entry):
         """Where an entry under InstallDir lands."""

@@ -4,20 +4,16 @@ unusable and too small install directories. Each case checks that nothing was in
 
 import os
 import re
-import subprocess
 
 import quorgui
-from quorgui import (ROLE_LINK, ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_LINKED, STATE_UNAVAILABLE,
-                     GuiTestCase)
-from setup_gui import INVALID_DIRECTORY, LABEL_COLOUR, TOO_LITTLE_SPACE, SetupGuiMixin
+from quorgui import ROLE_LINK, ROLE_WINDOW, STATE_INVISIBLE, STATE_LINKED, STATE_UNAVAILABLE, GuiTestCase
+from setup_gui import (CANCEL, CONFIRM, INVALID_DIRECTORY, LABEL_COLOUR, ROOT_KEY, TOO_LITTLE_SPACE,
+                       SetupGuiMixin)
 
-ROOT_KEY = r"HKCU\Software\belvane\quor"
 INSTALL_FACE = (43, 124, 233)  # install_normal.png
 DISABLED_FACE = (196, 200, 206)  # install_disable.png
 FREE_SPACE = re.compile(r"可用空间：(\d+\.\d\d)G")
 REQUIRED_SPACE = "所需空间：%dM"
-CANCEL = "\u53d6\u6d88"  # the cancel text
-CONFIRM = "\u786e\u5b9a"  # the OK text
 
 
 def free_gib(path):
@@ -36,9 +32,7 @@ def shown(info):
 
 
 class FirstPageTest(SetupGuiMixin, GuiTestCase):
-    def wine(self, *args):
-        return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
-                              capture_output=True, timeout=60).returncode
+    installs = False  # every case checks that nothing was installed
 
     def find_shown(self, name, app, timeout=30):
         return self.session.find(name, app=app, timeout=timeout, where=shown)
@@ -193,7 +187,7 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
         drive_c = os.path.join(self.session.prefix, "drive_c")
         # Without a stored root the proposed directory lies on C: (an earlier
         # installation in this prefix may have stored one on another drive).
-        self.wine("reg", "delete", r"HKCU\Software\belvane\quor", "/v", "RootPath", "/f")
+        self.reg("delete", ROOT_KEY, "/v", "RootPath", "/f")
         before = free_gib(drive_c)
         app = self.start_wizard("QuorSetupLarge")
         self.assertTrue(self.session.find("setupPathEdit", app=app).value.startswith("C:\\"))

@@ -5,14 +5,11 @@ leaves, both read by the same report program (install_report)."""
 
 import os
 import shutil
-import subprocess
 
 import quorgui
 from quorgui import ROLE_PUSHBUTTON, STATE_INVISIBLE, GuiTestCase
+from setup_gui import SetupGuiMixin
 
-PRODUCT_PROGRAMS = ["quorassistant.exe", "Quor.exe", "quorrun.exe", "installstat.exe", "quorwizard.exe",
-                    "quordesktopshortcut_x86.exe"]
-ROOT_KEY = r"HKCU\Software\belvane\quor"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 CHINESE = "\u5b89\u88c5\u76ee\u5f55"  # "install directory"
 CLIPBOARD_TOOL = "clipboard_tool"
@@ -26,20 +23,7 @@ def shown(info):
     return not info["state"] & STATE_INVISIBLE
 
 
-class InteractiveInstallTest(GuiTestCase):
-    def tearDown(self):
-        # Product programs the installation started would keep its output pipe open.
-        for image in PRODUCT_PROGRAMS:
-            self.wine("taskkill", "/f", "/im", image)
-        super().tearDown()
-
-    def wine(self, *args):
-        return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
-                              capture_output=True, timeout=60).returncode
-
-    def linux_path(self, windows_path):
-        return os.path.join(self.session.prefix, "drive_c", *windows_path[3:].strip("\\").split("\\"))
-
+class InteractiveInstallTest(SetupGuiMixin, GuiTestCase):
     def roaming(self):
         users = os.path.join(self.session.prefix, "drive_c", "users")
         for user in sorted(os.listdir(users)):

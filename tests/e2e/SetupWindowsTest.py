@@ -5,19 +5,13 @@ proposes; the wizard's install button starts the installation there."""
 
 import os
 import shutil
-import subprocess
 
 import quorgui
 from quorgui import ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_UNAVAILABLE, GuiTestCase
-from setup_gui import (ALREADY_RUNNING, EXTRACTION_FAILED, PRODUCT_RUNNING, PROMPT_COLOUR, QUIT_QUESTION,
-                       SetupGuiMixin)
+from setup_gui import (ALREADY_RUNNING, CANCEL, CONFIRM, EXTRACTION_FAILED, PRODUCT_RUNNING, PROMPT_COLOUR,
+                       QUIT_QUESTION, ROOT_KEY, SetupGuiMixin)
 
 PRODUCT_CLASS = "BELVANE SPEAK MAIN FRAME | 4D1BB563-E5FC-4771-AD17-6442A4147044"
-PRODUCT_PROGRAMS = ["quorassistant.exe", "Quor.exe", "quorrun.exe", "installstat.exe", "quorwizard.exe",
-                    "quordesktopshortcut_x86.exe"]
-ROOT_KEY = r"HKCU\Software\belvane\quor"
-CANCEL = "\u53d6\u6d88"  # the cancel text
-CONFIRM = "\u786e\u5b9a"  # the OK text
 CONTINUE = "\u7ee7\u7eed"  # the running product prompt's "go on"
 EXIT_DECOMPRESS_FAILED = -5 & 0xFF  # the harness reads the low 8 bits
 OK_FACE = (43, 124, 233)  # button_normal.png
@@ -34,24 +28,10 @@ class SetupWindowsTest(SetupGuiMixin, GuiTestCase):
         self.case_dir = None
 
     def tearDown(self):
-        # An installation starts product programs that outlive the installer and would
-        # keep its output pipe open: they end before the harness ends the installer.
-        for image in PRODUCT_PROGRAMS:
-            self.wine("taskkill", "/f", "/im", image)
         super().tearDown()
         self.reg("delete", ROOT_KEY, "/v", "RootPath", "/f")
 
     # --- the prefix -----------------------------------------------------------------------
-
-    def wine(self, *args):
-        return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
-                              capture_output=True, timeout=60).returncode
-
-    def reg(self, *args):
-        return self.wine("reg", *args)
-
-    def linux_path(self, windows_path):
-        return os.path.join(self.session.prefix, "drive_c", *windows_path[3:].strip("\\").split("\\"))
 
     def install_directory(self, name):
         """An empty directory proposed to the installer as C:\\quor-gui\\NAME\\."""

@@ -1,8 +1,9 @@
 """What the installer's GUI tests share: its wizard started and shown, its prompts and
-labels read on screen, its log read from a mark on."""
+labels read on screen, its log read from a mark on, Wine programs run in the prefix."""
 
 import glob
 import os
+import subprocess
 
 from quorgui import ROLE_PUSHBUTTON, ROLE_STATICTEXT, STATE_INVISIBLE
 
@@ -14,6 +15,13 @@ EXTRACTION_FAILED = "解压文件失败"
 PRODUCT_RUNNING = "检测到Quor正在运行，[继续]将关闭Quor，\n[取消]退出安装。"
 # The check window of a second installer.
 ALREADY_RUNNING = "Quor安装程序已经在运行。"
+CANCEL = "\u53d6\u6d88"  # the cancel text
+CONFIRM = "\u786e\u5b9a"  # the OK text
+
+ROOT_KEY = r"HKCU\Software\belvane\quor"
+# What an installation starts, or may have started when a case ends early.
+PRODUCT_PROGRAMS = ["quorassistant.exe", "Quor.exe", "quorrun.exe", "installstat.exe", "quorwizard.exe",
+                    "quordesktopshortcut_x86.exe"]
 
 PROMPT_COLOUR = (66, 147, 210)  # the message text, and the check window's label
 LABEL_COLOUR = (166, 178, 187)  # the space labels
@@ -32,7 +40,30 @@ LOG_SIZE_CAP = 1048576
 class SetupGuiMixin:
     """For a GuiTestCase: `start_wizard()` waits until the check window has given way to
     the wizard; `read_text()` and `read_prompt()` read texts as shown; `log_mark()` now,
-    then `log_since(mark)` for what the installer wrote after it (setupV2.log is UTF-16LE)."""
+    then `log_since(mark)` for what the installer wrote after it (setupV2.log is UTF-16LE).
+    Cases of a class that `installs` end the product programs when they end."""
+
+    installs = True
+
+    def tearDown(self):
+        # Product programs outlive the installer and would keep its output pipe open:
+        # they end before the harness ends the installer.
+        if self.installs:
+            for image in PRODUCT_PROGRAMS:
+                self.wine("taskkill", "/f", "/im", image)
+        super().tearDown()
+
+    def wine(self, *args):
+        """Runs a Wine program in the session's prefix; its CompletedProcess."""
+        return subprocess.run([self.session.env["WINELOADER"], *args], env=self.session.env,
+                              capture_output=True, timeout=60)
+
+    def reg(self, *args):
+        return self.wine("reg", *args).returncode
+
+    def linux_path(self, windows_path):
+        """Where a path of drive C is in the prefix."""
+        return os.path.join(self.session.prefix, "drive_c", *windows_path[3:].strip("\\").split("\\"))
 
     def start_wizard(self, program="QuorSetup"):
         app = self.session.start(program)

@@ -100,6 +100,31 @@ IAccessible* asAccessible(const VARIANT& v) {
     return object;
 }
 
+IAccessible* parentOf(IAccessible* object) {
+    IDispatch* parent = nullptr;
+    if (object->get_accParent(&parent) != S_OK || !parent)
+        return nullptr;
+    IAccessible* parentObject = nullptr;
+    parent->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&parentObject));
+    parent->Release();
+    return parentObject;
+}
+
+// The name of the child that the window's hit test finds at the centre of `r`.
+std::wstring nameHitAtCentre(IAccessible* window, const RECT& r) {
+    VARIANT hit;
+    VariantInit(&hit);
+    if (window->accHitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, &hit) != S_OK)
+        return L"<no hit>";
+    IAccessible* hitObject = asAccessible(hit);
+    VariantClear(&hit);
+    if (!hitObject)
+        return L"<not a child object>";
+    std::wstring name = nameOf(hitObject);
+    hitObject->Release();
+    return name;
+}
+
 TEST_F(AccessibleTest, WindowTreeGivesNamesRolesStatesAndScreenLocations) {
     ZuFrameWindow* frame = new ZuFrameWindow();
     frame->setCenterOnShow(false);
@@ -163,14 +188,9 @@ TEST_F(AccessibleTest, WindowTreeGivesNamesRolesStatesAndScreenLocations) {
     EXPECT_TRUE(stateOf(objects[0]) & STATE_SYSTEM_FOCUSED);
 
     // Hit test: the child at its centre, the window itself on the background.
+    EXPECT_EQ(nameHitAtCentre(window, r), L"First");
     VARIANT hit;
     VariantInit(&hit);
-    ASSERT_EQ(window->accHitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, &hit), S_OK);
-    IAccessible* hitObject = asAccessible(hit);
-    VariantClear(&hit);
-    ASSERT_TRUE(hitObject);
-    EXPECT_EQ(nameOf(hitObject), L"First");
-    hitObject->Release();
     ASSERT_EQ(window->accHitTest(whole.left + 150, whole.top + 150, &hit), S_OK);
     EXPECT_EQ(hit.vt, VT_I4);
     EXPECT_EQ(hit.lVal, CHILDID_SELF);
@@ -186,11 +206,8 @@ TEST_F(AccessibleTest, WindowTreeGivesNamesRolesStatesAndScreenLocations) {
     SysFreeString(byId);
 
     // Above the window: the application object.
-    IDispatch* parent = nullptr;
-    ASSERT_EQ(window->get_accParent(&parent), S_OK);
-    IAccessible* application = nullptr;
-    ASSERT_EQ(parent->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&application)), S_OK);
-    parent->Release();
+    IAccessible* application = parentOf(window);
+    ASSERT_TRUE(application);
     EXPECT_EQ(roleOf(application), ROLE_SYSTEM_APPLICATION);
     long windows = 0;
     application->get_accChildCount(&windows);
@@ -363,22 +380,11 @@ TEST_F(AccessibleTest, TextsInsideAPlainWidgetAreStaticTextsAfterItsWidgets) {
     EXPECT_EQ(r.top - client.top, 90);
     EXPECT_EQ(r.right - r.left, LONG(std::lround(named->boundingRect().width)));
     EXPECT_GT(r.right - r.left, 0);
-    IDispatch* parent = nullptr;
-    ASSERT_EQ(objects[3]->get_accParent(&parent), S_OK);
-    IAccessible* parentObject = nullptr;
-    parent->QueryInterface(kZuIidAccessible, reinterpret_cast<void**>(&parentObject));
-    parent->Release();
+    IAccessible* parentObject = parentOf(objects[3]);
     ASSERT_TRUE(parentObject);
     EXPECT_EQ(roleOf(parentObject), ROLE_SYSTEM_WINDOW);
     parentObject->Release();
-    VARIANT hit;
-    VariantInit(&hit);
-    ASSERT_EQ(window->accHitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, &hit), S_OK);
-    IAccessible* hitObject = asAccessible(hit);
-    VariantClear(&hit);
-    ASSERT_TRUE(hitObject);
-    EXPECT_EQ(nameOf(hitObject), L"greeting");
-    hitObject->Release();
+    EXPECT_EQ(nameHitAtCentre(window, r), L"greeting");
 
     // Texts follow changes: a new text, shown and hidden.
     named->setText(L"Goodbye");
