@@ -304,7 +304,7 @@ class ExtractionProgressTest(SetupGuiMixin, GuiTestCase):
                             (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quor8", None),
                             (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run", ["Quor", "QuorAssistant"])):
             for value in values or [None]:
-                self.wine("reg", "delete", key, *(["/v", value] if value else []), "/f")
+                self.reg("delete", key, *(["/v", value] if value else []), "/f")
         users = os.path.join(self.session.prefix, "drive_c", "users", "*")
         start_menu = os.path.join(users, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu")
         for pattern in (os.path.join(users, "Desktop", "*.lnk"), os.path.join(start_menu, "*.lnk"),

@@ -48,7 +48,7 @@ class InteractiveInstallTest(SetupGuiMixin, GuiTestCase):
             os.remove(self.journal_path())
         except FileNotFoundError:
             pass
-        self.wine("reg", "delete", RUN_KEY, "/v", "Quor", "/f")
+        self.reg("delete", RUN_KEY, "/v", "Quor", "/f")
 
     def report(self, directory, setup=None):
         """install_report's lines, the directory replaced by DIR; the journal sorted, as
