@@ -1,8 +1,10 @@
 # Checks a staged payload tree before it is packed (run with cmake -P):
 #   TREE  the tree
-# The installer maps only these top-level folders to target directories, and an
+# The installer maps only these top-level folders to target directories, an
 # installation without the product, its launcher description or the uninstaller
-# cannot be used or removed: the build stops with every fault named.
+# cannot be used or removed, and a name that Windows cannot store (a control
+# character or one of <>:"\|?*, a trailing dot or blank, a device name such as
+# CON or COM1) would stop every installation: the build stops with every fault named.
 cmake_policy(SET CMP0057 NEW)
 set(allowed_roots InstallDir AppData TEMP BZQ)
 set(required InstallDir/Quor.exe InstallDir/Launcher.xml InstallDir/Uninstall.exe)
@@ -23,6 +25,34 @@ foreach(file IN LISTS required)
     list(APPEND faults "  ${file}: missing")
   endif()
 endforeach()
+set(controls "")
+foreach(code RANGE 1 31)
+  string(ASCII ${code} character)
+  string(APPEND controls "${character}")
+endforeach()
+file(GLOB_RECURSE everything RELATIVE "${TREE}" LIST_DIRECTORIES true "${TREE}/*")
+foreach(entry IN LISTS everything)
+  get_filename_component(name "${entry}" NAME)
+  string(TOUPPER "${name}" upper)
+  string(REGEX REPLACE "[. ].*$" "" device "${upper}")
+  if(name MATCHES "[<>:\"|?*${controls}]")
+    list(APPEND faults "  ${entry}: a name Windows cannot store (one of <>:\"\\|?* or a control character)")
+  elseif(name MATCHES "[. ]$")
+    list(APPEND faults "  ${entry}: a name Windows cannot store (it ends with a dot or a blank)")
+  elseif(device MATCHES "^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$")
+    list(APPEND faults "  ${entry}: a name Windows cannot store (a device name)")
+  endif()
+endforeach()
+# CMake reads a backslash in a name as a separator; find sees the names as they are.
+execute_process(COMMAND find . -name "*\\\\*" WORKING_DIRECTORY "${TREE}" OUTPUT_VARIABLE backslashed
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(backslashed)
+  string(REPLACE "\n" ";" backslashed "${backslashed}")
+  foreach(entry IN LISTS backslashed)
+    string(REGEX REPLACE "^\\./" "" entry "${entry}")
+    list(APPEND faults "  ${entry}: a name Windows cannot store (one of <>:\"\\|?* or a control character)")
+  endforeach()
+endif()
 if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "Payload tree ${TREE} cannot be packed:\n${text}")

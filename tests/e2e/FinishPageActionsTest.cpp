@@ -1,11 +1,11 @@
 // The finish page's operations, driven through the setup controller as the main
 // window calls them, against a prepared install directory in the test prefix.
-#include "setup/QuorSetupControl.h"
+#include "setup/app/QuorSetupControl.h"
 
 #include "base/KnownFolders.h"
 #include "base/ProductPaths.h"
 #include "base/ProductRegistry.h"
-#include "setup/QuorWebAddresses.h"
+#include "setup/integration/QuorWebAddresses.h"
 
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/Files.h"

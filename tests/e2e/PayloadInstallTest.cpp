@@ -3,10 +3,12 @@
 // earlier installation are handled.
 #include "base/KnownFolders.h"
 #include "base/ProductPaths.h"
+#include "base/ProductRegistry.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Payloads.h"
 #include "tests/support/Process.h"
+#include "tests/support/Registry.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +308,27 @@ TEST(PayloadInstall, EntryClimbingOutOfItsDirectoryFailsAndLandsNowhere) {
     EXPECT_FALSE(fileExists(temp.path() + L"escaped.txt"));
     EXPECT_FALSE(fileExists(install + L"escaped.txt"));
     EXPECT_NE(logText().find(L"it leaves its target directory."), std::wstring::npos);
+}
+
+// Every entry's place is decided before the first file: a name no Windows file
+// system can hold, even the last one of the payload, ends the run with nothing
+// written and nothing registered, where it used to leave a half product behind.
+TEST(PayloadInstall, EntryWithAnUnstorableNameEndsTheRunBeforeAnythingIsWritten) {
+    TempDir temp;
+    std::wstring install = temp.path() + L"inst\\";
+    const std::wstring productKey = quor::product::kProductKey;
+    deleteRegistryValue(HKEY_CURRENT_USER, productKey, quor::product::kInstallDirValue);
+    DeleteFileW(setupLogPath().c_str());
+    ProcessResult run = installSilently(testsDirectory() + L"QuorSetupBadName.exe", install);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.code(), kExtractionFailed);
+    EXPECT_TRUE(!directoryExists(install) || listTree(install).empty()) << "nothing in the install directory";
+    EXPECT_FALSE(fileExists(quor::setupDataDir(install) + L"lang.config"));
+    EXPECT_FALSE(readRegistryValue(HKEY_CURRENT_USER, productKey, quor::product::kInstallDirValue).found);
+    const std::wstring log = logText();
+    EXPECT_NE(log.find(L"zz*bad.txt: the file system cannot hold its name."), std::wstring::npos);
+    EXPECT_NE(log.find(L"the payload cannot be installed here; nothing written."), std::wstring::npos);
+    EXPECT_EQ(log.find(L"CDiskOutputer::output, file is"), std::wstring::npos) << "no entry was begun";
 }
 
 TEST(PayloadInstall, ReinstallRemovesTheVersionDirectoriesOfTheOldLauncherList) {

@@ -3,7 +3,7 @@
 #include "base/KnownFolders.h"
 #include "base/ProductPaths.h"
 #include "base/ProductRegistry.h"
-#include "setup/QuorWebAddresses.h"
+#include "setup/integration/QuorWebAddresses.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Journal.h"

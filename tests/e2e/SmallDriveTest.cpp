@@ -2,9 +2,9 @@
 // fixture mounts (tests/e2e/small-drive.sh): a payload that does not fit ends
 // -5 before its first file, and one that fits is installed.
 #include "base/ProductRegistry.h"
-#include "setup/CDiskOutputer.h"
-#include "setup/ExtractArchive.h"
-#include "setup/ExtractionCheck.h"
+#include "setup/extraction/CDiskOutputer.h"
+#include "setup/extraction/ExtractArchive.h"
+#include "setup/extraction/ExtractionCheck.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Payloads.h"
@@ -135,8 +135,9 @@ TEST_F(SmallDrive, LargeEntryOverAnExistingFileNeedsRoomForBoth) {
     ASSERT_LT(free, previous.size()) << "room for the new program, not for both";
     ASSERT_GT(free, 2u * program.size()) << "room for everything else";
 
-    CDiskOutputer outputer(L"S:\\quor\\", nullptr, nullptr);
-    EXPECT_FALSE(checkBeforeExtraction(archive.data(), archive.size(), outputer));
+    CDiskOutputer outputer(L"S:\\quor\\", nullptr);
+    ExtractionPlan plan;
+    EXPECT_FALSE(checkBeforeExtraction(archive.data(), archive.size(), outputer, &plan));
     EXPECT_FALSE(extractArchive(archive.data(), archive.size(), outputer, nullptr));
     EXPECT_TRUE(readFileBytes(L"S:\\quor\\large.exe") == previous);
     ULONGLONG after = 0;

@@ -29,5 +29,12 @@ complete; mkdir "$work/tree/Program Files"; expect "unknown root" 1 "Program Fil
 complete; touch "$work/tree/readme.txt"; expect "file at the top" 1 "readme.txt: not a payload root"
 complete; rm -rf "$work/tree/BZQ"; touch "$work/tree/BZQ"; expect "root that is a file" 1 "BZQ: a payload root must be a folder"
 complete; rm "$work/tree/InstallDir/Uninstall.exe"; mkdir "$work/tree/InstallDir/Uninstall.exe"; expect "uninstaller that is a folder" 1 "InstallDir/Uninstall.exe: missing"
+complete; touch "$work/tree/InstallDir/zz*bad.txt"; expect "name with a star" 1 "InstallDir/zz*bad.txt: a name Windows cannot store"
+complete; mkdir "$work/tree/InstallDir/what?"; expect "folder with a question mark" 1 "InstallDir/what?: a name Windows cannot store"
+complete; touch "$work/tree/AppData/back\\slash"; expect "name with a backslash" 1 "AppData/back\\slash: a name Windows cannot store"
+complete; touch "$work/tree/InstallDir/trail."; expect "trailing dot" 1 "InstallDir/trail.: a name Windows cannot store (it ends with a dot"
+complete; touch "$work/tree/InstallDir/com1.log"; expect "device name" 1 "InstallDir/com1.log: a name Windows cannot store (a device name)"
+complete; touch "$work/tree/InstallDir/$(printf 'tab\tin')"; expect "control character" 1 "a name Windows cannot store (one of"
+complete; touch "$work/tree/InstallDir/console.log" "$work/tree/InstallDir/COM10"; expect "names like device names" 0 ""
 [ $fail = 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail

@@ -1,11 +1,9 @@
-#include "setup/BlockDecoder.h"
-#include "setup/CMemoryInStream.h"
-#include "setup/ExtractArchive.h"
+#include "setup/extraction/BlockDecoder.h"
+#include "setup/extraction/ExtractArchive.h"
+#include "setup/extraction/PayloadArchive.h"
 
 #include "tests/support/Payloads.h"
 
-#include <7zAlloc.h>
-#include <7zCrc.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,47 +12,36 @@
 
 namespace {
 
-const ISzAlloc g_Alloc = {SzAlloc, SzFree};
-
-// An archive opened with the SDK alone: which block holds which entry, and the
-// packed bytes of each block, to check the engine against.
+// An archive opened for its facts: which block holds which entry, where each
+// block's packed bytes lie, and each block as the SDK's own decoder decodes it
+// whole, to check the streaming engine against.
 class OpenArchive {
 public:
-    explicit OpenArchive(const std::string& bytes) : m_memory(bytes.data(), bytes.size()) {
-        LookToRead2_CreateVTable(&m_look, False);
-        m_look.buf = m_lookBuffer;
-        m_look.bufSize = sizeof m_lookBuffer;
-        m_look.realStream = &m_memory.vt;
-        LookToRead2_INIT(&m_look);
-        CrcGenerateTable();
-        SzArEx_Init(&db);
-        ok = SzArEx_Open(&db, &m_look.vt, &g_Alloc, &g_Alloc) == SZ_OK;
+    explicit OpenArchive(const std::string& bytes) : ok(archive.open(bytes.data(), bytes.size(), L"test") == SZ_OK) {}
+    UInt32 blockOf(UInt32 file) const { return archive.span(file).block; }
+    UInt32 blockCount() const { return archive.blockCount(); }
+    UInt32 entryCount() const { return archive.entryCount(); }
+    // Offset of a block's first packed byte in the archive, and of the byte after its last.
+    size_t packedStart(UInt32 block) const {
+        UInt64 start = 0, end = 0;
+        EXPECT_TRUE(archive.packedRange(block, &start, &end));
+        return static_cast<size_t>(start);
     }
-    ~OpenArchive() { SzArEx_Free(&db, &g_Alloc); }
-    UInt32 blockOf(UInt32 file) const { return db.FileToFolder[file]; }
-    // Offset of a block's first packed byte in the archive.
-    size_t packedStart(UInt32 folder) const {
-        return static_cast<size_t>(db.dataPos + db.db.PackPositions[db.db.FoStartPackStreamIndex[folder]]);
+    size_t packedEnd(UInt32 block) const {
+        UInt64 start = 0, end = 0;
+        EXPECT_TRUE(archive.packedRange(block, &start, &end));
+        return static_cast<size_t>(end);
     }
-    size_t packedEnd(UInt32 folder) const {
-        return static_cast<size_t>(db.dataPos +
-                                   db.db.PackPositions[db.db.FoStartPackStreamIndex[folder + 1]]);
-    }
-    std::string decodeWithSdk(UInt32 folder) {
-        std::string out(static_cast<size_t>(SzAr_GetFolderUnpackSize(&db.db, folder)), '\0');
-        EXPECT_EQ(SzAr_DecodeFolder(&db.db, folder, &m_look.vt, db.dataPos, reinterpret_cast<Byte*>(&out[0]),
-                                    out.size(), &g_Alloc),
-                  SZ_OK);
+    std::string decodeWhole(UInt32 block) {
+        std::string out(static_cast<size_t>(archive.blockSize(block)), '\0');
+        BlockBytes bytes;
+        EXPECT_TRUE(archive.mapBlock(block, &bytes));
+        EXPECT_EQ(archive.decodeWhole(block, bytes, reinterpret_cast<Byte*>(&out[0]), out.size()), SZ_OK);
         return out;
     }
 
-    CSzArEx db;
+    PayloadArchive archive;
     bool ok = false;
-
-private:
-    CMemoryInStream m_memory;
-    CLookToRead2 m_look;
-    Byte m_lookBuffer[1 << 14];
 };
 
 struct Entry {
@@ -63,7 +50,7 @@ struct Entry {
     std::string data;
 };
 
-class RecordingOutput : public IDecompressOutput, public IDecompressCancel {
+class RecordingOutput : public ExtractionOutput, public IDecompressCancel {
 public:
     bool accept(const wchar_t*) override { return true; }
     bool output(const wchar_t* name, bool isDirectory, const unsigned char* data, size_t size) override {
@@ -94,10 +81,8 @@ std::wstring backslashed(std::wstring name) {
     return name;
 }
 
-std::wstring fileName(const CSzArEx& db, UInt32 index) {
-    std::vector<UInt16> name(SzArEx_GetFileNameUtf16(&db, index, nullptr));
-    SzArEx_GetFileNameUtf16(&db, index, name.data());
-    return std::wstring(reinterpret_cast<const wchar_t*>(name.data()));
+std::wstring fileName(const OpenArchive& facts, UInt32 index) {
+    return facts.archive.entryName(index);
 }
 
 std::string treeFile(const std::wstring& name) {
@@ -105,14 +90,14 @@ std::string treeFile(const std::wstring& name) {
 }
 
 // Bytes `from` to `to` of a block, read forward in pieces of at most `piece` bytes.
-std::string readBlock(BlockDecoder& decoder, UInt32 folder, UInt64 from, UInt64 to,
+std::string readBlock(BlockDecoder& decoder, UInt32 block, UInt64 from, UInt64 to,
                       size_t piece = BlockDecoder::kPiece) {
     std::string out;
     while (from < to) {
         const Byte* data = nullptr;
         size_t size = 0;
         const UInt64 left = to - from;
-        EXPECT_EQ(decoder.read(folder, from, left < piece ? static_cast<size_t>(left) : piece, &data, &size),
+        EXPECT_EQ(decoder.read(block, from, left < piece ? static_cast<size_t>(left) : piece, &data, &size),
                   SZ_OK);
         if (size == 0)
             break;
@@ -138,26 +123,26 @@ TEST_P(BlockPacking, EveryEntryArrivesInOrderByteIdentical) {
     std::string archive = archiveBytes(GetParam().archive);
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
-    EXPECT_GE(facts.db.db.NumFolders, GetParam().minBlocks);
-    EXPECT_LE(facts.db.db.NumFolders, GetParam().maxBlocks);
+    EXPECT_GE(facts.blockCount(), GetParam().minBlocks);
+    EXPECT_LE(facts.blockCount(), GetParam().maxBlocks);
 
     RecordingOutput out;
     ASSERT_TRUE(extractArchive(archive.data(), archive.size(), out, &out));
-    ASSERT_EQ(out.entries.size(), facts.db.NumFiles);
+    ASSERT_EQ(out.entries.size(), facts.entryCount());
     ASSERT_EQ(out.steps.size(), out.entries.size());
     size_t empty = 0;
-    for (UInt32 i = 0; i < facts.db.NumFiles; ++i) {
+    for (UInt32 i = 0; i < facts.entryCount(); ++i) {
         const Entry& e = out.entries[i];
-        EXPECT_EQ(e.name, fileName(facts.db, i));
+        EXPECT_EQ(e.name, fileName(facts, i));
         if (e.isDirectory)
             continue;
         EXPECT_EQ(e.data, treeFile(e.name)) << "entry " << i;
         if (e.data.empty())
             ++empty;
-        EXPECT_EQ(out.steps[i], std::make_pair(static_cast<int>(i), static_cast<int>(facts.db.NumFiles)));
+        EXPECT_EQ(out.steps[i], std::make_pair(static_cast<int>(i), static_cast<int>(facts.entryCount())));
     }
     EXPECT_EQ(empty, 10u);
-    EXPECT_GE(facts.db.NumFiles, 250u);
+    EXPECT_GE(facts.entryCount(), 250u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packings, BlockPacking,
@@ -170,11 +155,11 @@ TEST(BlockDecoder, AnyThreadCountGivesEveryBlockAsTheSdkDecodesIt) {
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
     std::vector<std::string> expected;
-    for (UInt32 f = 0; f < facts.db.db.NumFolders; ++f)
-        expected.push_back(facts.decodeWithSdk(f));
+    for (UInt32 f = 0; f < facts.blockCount(); ++f)
+        expected.push_back(facts.decodeWhole(f));
     for (unsigned threads : {1u, 2u, 3u, 8u}) {
-        BlockDecoder decoder(facts.db, archive.data(), archive.size(), threads);
-        for (UInt32 f = 0; f < facts.db.db.NumFolders; ++f) {
+        BlockDecoder decoder(facts.archive, threads);
+        for (UInt32 f = 0; f < facts.blockCount(); ++f) {
             ASSERT_EQ(readBlock(decoder, f, 0, expected[f].size()), expected[f])
                 << threads << " threads, block " << f;
             // Nothing follows the block's end.
@@ -191,9 +176,9 @@ TEST(BlockDecoder, SkippedBlocksAreNotNeededForLaterOnes) {
     std::string archive = archiveBytes(L"blocks.7z");
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
-    const UInt32 last = facts.db.db.NumFolders - 1;
-    std::string expected = facts.decodeWithSdk(last);
-    BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
+    const UInt32 last = facts.blockCount() - 1;
+    std::string expected = facts.decodeWhole(last);
+    BlockDecoder decoder(facts.archive, 2);
     EXPECT_EQ(readBlock(decoder, last, 0, expected.size()), expected);
     const Byte* data = nullptr;
     size_t size = 0;
@@ -208,7 +193,7 @@ TEST(BlockDecoder, DamagedSecondBlockKeepsTheFirstBlocksEntriesOnly) {
     std::string archive = archiveBytes(L"blocks.7z");
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
-    ASSERT_GE(facts.db.db.NumFolders, 3u);
+    ASSERT_GE(facts.blockCount(), 3u);
     const size_t start = facts.packedStart(1), end = facts.packedEnd(1);
     ASSERT_GT(end - start, 32u);
     std::string damaged = archive;
@@ -218,7 +203,7 @@ TEST(BlockDecoder, DamagedSecondBlockKeepsTheFirstBlocksEntriesOnly) {
     RecordingOutput out;
     EXPECT_FALSE(extractArchive(damaged.data(), damaged.size(), out, nullptr));
     size_t firstBlockFiles = 0, damagedBlockFiles = 0, damagedBlockHanded = 0;
-    for (UInt32 i = 0; i < facts.db.NumFiles; ++i) {
+    for (UInt32 i = 0; i < facts.entryCount(); ++i) {
         const UInt32 block = facts.blockOf(i);
         const bool handed = i < out.entries.size();
         if (handed && !out.entries[i].isDirectory) {
@@ -245,12 +230,12 @@ TEST(BlockDecoder, PartOfABlockComesOutAsTheSdkDecodesIt) {
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
     UInt32 largest = 0;
-    for (UInt32 f = 1; f < facts.db.db.NumFolders; ++f)
-        if (SzAr_GetFolderUnpackSize(&facts.db.db, f) > SzAr_GetFolderUnpackSize(&facts.db.db, largest))
+    for (UInt32 f = 1; f < facts.blockCount(); ++f)
+        if (facts.archive.blockSize(f) > facts.archive.blockSize(largest))
             largest = f;
-    std::string expected = facts.decodeWithSdk(largest);
+    std::string expected = facts.decodeWhole(largest);
     ASSERT_GT(expected.size(), 4u << 20);
-    BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
+    BlockDecoder decoder(facts.archive, 2);
     const size_t size = expected.size();
     for (size_t from : {size_t(0), size_t(1), size_t(4096), size / 2 + 3, size - 1}) {
         const size_t to = from + 70000 < size ? from + 70000 : size;
@@ -264,15 +249,15 @@ TEST(BlockDecoder, StopDuringALargeBlockEndsAfterTheCurrentEntry) {
     std::string archive = archiveBytes(L"blocks.7z");
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
-    UInt32 large = facts.db.NumFiles;
-    for (UInt32 i = 0; i < facts.db.NumFiles; ++i)
-        if (backslashed(fileName(facts.db, i)) == L"InstallDir\\large.dat")
+    UInt32 large = facts.entryCount();
+    for (UInt32 i = 0; i < facts.entryCount(); ++i)
+        if (backslashed(fileName(facts, i)) == L"InstallDir\\large.dat")
             large = i;
-    ASSERT_LT(large, facts.db.NumFiles);
+    ASSERT_LT(large, facts.entryCount());
     ASSERT_GT(large, 0u) << "the large file must not be the first entry";
 
     RecordingOutput out;
-    out.stopAfterName = fileName(facts.db, large - 1);
+    out.stopAfterName = fileName(facts, large - 1);
     EXPECT_FALSE(extractArchive(archive.data(), archive.size(), out, &out));
     ASSERT_EQ(out.entries.size(), large);
     EXPECT_EQ(out.entries.back().name, out.stopAfterName);
@@ -285,11 +270,11 @@ TEST(BlockDecoder, LargeProgramBlockComesOutAsTheSdkDecodesIt) {
     std::string archive = archiveBytes(L"bcj2.7z");
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
-    ASSERT_EQ(facts.db.db.NumFolders, 1u);
-    std::string expected = facts.decodeWithSdk(0);
+    ASSERT_EQ(facts.blockCount(), 1u);
+    std::string expected = facts.decodeWhole(0);
     ASSERT_GT(expected.size(), 8u << 20);
     for (size_t piece : {size_t(4099), BlockDecoder::kPiece}) {
-        BlockDecoder decoder(facts.db, archive.data(), archive.size(), 2);
+        BlockDecoder decoder(facts.archive, 2);
         std::string read = readBlock(decoder, 0, 0, expected.size(), piece);
         EXPECT_EQ(read.size(), expected.size()) << "pieces of " << piece;
         EXPECT_TRUE(read == expected) << "pieces of " << piece;
@@ -303,7 +288,10 @@ TEST(BlockDecoder, DamagedLargeProgramBlockHandsOverOnlyIntactEntries) {
     OpenArchive facts(archive);
     ASSERT_TRUE(facts.ok);
     const size_t start = facts.packedStart(0);
-    const size_t end = static_cast<size_t>(facts.db.dataPos + facts.db.db.PackPositions[1]);
+    PayloadArchive::Bcj2Layout layout;
+    ASSERT_TRUE(facts.archive.bcj2Layout(0, &layout));
+    ASSERT_EQ(layout.main.packedStart, start) << "the main stream comes first";
+    const size_t end = static_cast<size_t>(layout.main.packedStart + layout.main.packedSize);
     ASSERT_GT(end - start, 1024u);
     // The first program takes nearly all of the stream's packed bytes; its copies
     // come last and cost little.
@@ -319,5 +307,5 @@ TEST(BlockDecoder, DamagedLargeProgramBlockHandsOverOnlyIntactEntries) {
             EXPECT_TRUE(e.data == readFileBytes(testPayloadDirectory() + L"bcj2\\" + backslashed(e.name)));
         }
     EXPECT_GE(files, 1u) << "the program before the damage";
-    EXPECT_LT(out.entries.size(), static_cast<size_t>(facts.db.NumFiles));
+    EXPECT_LT(out.entries.size(), static_cast<size_t>(facts.entryCount()));
 }

@@ -1,4 +1,4 @@
-#include "setup/QuorSetupDecompressor.h"
+#include "setup/extraction/QuorSetupDecompressor.h"
 
 #include "base/KnownFolders.h"
 #include "base/ProductPaths.h"

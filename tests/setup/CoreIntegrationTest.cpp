@@ -1,4 +1,4 @@
-#include "setup/QuorSetupCore.h"
+#include "setup/app/QuorSetupCore.h"
 
 #include "base/KnownFolders.h"
 #include "base/LogFile.h"

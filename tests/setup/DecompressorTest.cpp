@@ -1,9 +1,9 @@
 // The extraction worker's interactive run, with the test payload "roots" embedded
 // in this test program as its "ZIP" resource and the product stand-ins running.
-#include "setup/QuorSetupDecompressor.h"
+#include "setup/extraction/QuorSetupDecompressor.h"
 
 #include "base/KnownFolders.h"
-#include "setup/QuorSetupListener.h"
+#include "setup/extraction/QuorSetupListener.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Payloads.h"

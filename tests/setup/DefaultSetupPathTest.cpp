@@ -1,4 +1,4 @@
-#include "setup/DefaultSetupPath.h"
+#include "setup/app/DefaultSetupPath.h"
 
 #include <shlobj.h>
 #include <windows.h>

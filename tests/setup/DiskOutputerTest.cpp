@@ -1,8 +1,8 @@
-#include "setup/CDiskOutputer.h"
+#include "setup/extraction/CDiskOutputer.h"
 
 #include "base/KnownFolders.h"
 #include "base/ProductPaths.h"
-#include "setup/QuorSetupListener.h"
+#include "setup/extraction/QuorSetupListener.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -37,7 +37,7 @@ class DiskOutputerMapping : public testing::TestWithParam<MappingCase> {};
 TEST_P(DiskOutputerMapping, MapsTheFirstComponentToItsDirectory) {
     TempDir temp;
     std::wstring install = temp.path() + L"inst\\";
-    CDiskOutputer outputer(install, nullptr, nullptr);
+    CDiskOutputer outputer(install, nullptr);
     const MappingCase& c = GetParam();
     bool isRootEntry = false;
     std::wstring path = outputer.mapEntry(c.name, &isRootEntry);
@@ -73,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MappingCase{L"C:x", L"-", L""}));
 
 TEST(DiskOutputer, NormalisesItsRootDirectory) {
-    EXPECT_EQ(CDiskOutputer(L"C:/a/b", nullptr, nullptr).rootDirectory(), L"C:\\a\\b\\");
-    EXPECT_EQ(CDiskOutputer(L"C:\\a\\", nullptr, nullptr).rootDirectory(), L"C:\\a\\");
-    EXPECT_EQ(CDiskOutputer(L"", nullptr, nullptr).rootDirectory(), L"");
+    EXPECT_EQ(CDiskOutputer(L"C:/a/b", nullptr).rootDirectory(), L"C:\\a\\b\\");
+    EXPECT_EQ(CDiskOutputer(L"C:\\a\\", nullptr).rootDirectory(), L"C:\\a\\");
+    EXPECT_EQ(CDiskOutputer(L"", nullptr).rootDirectory(), L"");
 }
 
 TEST(DiskOutputer, AppDataDependsOnTheInstallDirectoryButNotOnItsCase) {
     bool root = false;
-    std::wstring a = CDiskOutputer(L"C:\\Quor\\A\\", nullptr, nullptr).mapEntry(L"AppData\\x", &root);
-    std::wstring b = CDiskOutputer(L"C:\\Quor\\B\\", nullptr, nullptr).mapEntry(L"AppData\\x", &root);
-    std::wstring upper = CDiskOutputer(L"c:/QUOR/a", nullptr, nullptr).mapEntry(L"AppData\\x", &root);
+    std::wstring a = CDiskOutputer(L"C:\\Quor\\A\\", nullptr).mapEntry(L"AppData\\x", &root);
+    std::wstring b = CDiskOutputer(L"C:\\Quor\\B\\", nullptr).mapEntry(L"AppData\\x", &root);
+    std::wstring upper = CDiskOutputer(L"c:/QUOR/a", nullptr).mapEntry(L"AppData\\x", &root);
     EXPECT_NE(a, b);
     EXPECT_EQ(a, upper);
 }
@@ -90,7 +90,7 @@ TEST(DiskOutputer, AppDataDependsOnTheInstallDirectoryButNotOnItsCase) {
 TEST(DiskOutputer, WritesFilesAndFoldersCreatingParents) {
     TempDir temp;
     std::wstring install = temp.path() + L"inst\\";
-    CDiskOutputer outputer(install, nullptr, nullptr);
+    CDiskOutputer outputer(install, nullptr);
     std::string data = "payload bytes";
     EXPECT_TRUE(outputer.output(L"InstallDir/8.17.0.0/image/a.ico", false, bytesOf(data), data.size()));
     EXPECT_EQ(readFileBytes(install + L"8.17.0.0\\image\\a.ico"), data);
@@ -112,7 +112,7 @@ TEST(DiskOutputer, FileInUseIsMovedAsideReplacingAnOlderOldFile) {
     HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    CDiskOutputer outputer(temp.path(), nullptr, nullptr);
+    CDiskOutputer outputer(temp.path(), nullptr);
     std::string data = "new product";
     EXPECT_TRUE(outputer.output(L"InstallDir\\Quor.exe", false, bytesOf(data), data.size()));
     CloseHandle(held);
@@ -126,7 +126,7 @@ TEST(DiskOutputer, FileThatCanNeitherBeWrittenNorMovedFailsTheEntry) {
     ASSERT_TRUE(writeFileBytes(target, "locked"));
     HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    CDiskOutputer outputer(temp.path(), nullptr, nullptr);
+    CDiskOutputer outputer(temp.path(), nullptr);
     std::string data = "new";
     EXPECT_FALSE(outputer.output(L"InstallDir\\locked.dat", false, bytesOf(data), data.size()));
     CloseHandle(held);
@@ -136,7 +136,7 @@ TEST(DiskOutputer, FileThatCanNeitherBeWrittenNorMovedFailsTheEntry) {
 TEST(DiskOutputer, RefusedEntryFailsAndWritesNothing) {
     TempDir temp;
     std::wstring install = temp.path() + L"inst\\";
-    CDiskOutputer outputer(install, nullptr, nullptr);
+    CDiskOutputer outputer(install, nullptr);
     std::string data = "escape";
     EXPECT_FALSE(outputer.output(L"InstallDir\\..\\escaped.txt", false, bytesOf(data), data.size()));
     EXPECT_FALSE(outputer.output(L"InstallDir/../escaped-folder", true, nullptr, 0));
@@ -149,7 +149,7 @@ TEST(DiskOutputer, RefusedEntryFailsAndWritesNothing) {
 class FlakyOutputer : public CDiskOutputer {
 public:
     FlakyOutputer(const std::wstring& root, int openFailures, int writeFailures, int placeFailures = 0)
-        : CDiskOutputer(root, nullptr, nullptr), m_openFailures(openFailures), m_writeFailures(writeFailures),
+        : CDiskOutputer(root, nullptr), m_openFailures(openFailures), m_writeFailures(writeFailures),
           m_placeFailures(placeFailures) {}
     int creates = 0, writes = 0, movesAside = 0, places = 0;
 
@@ -287,7 +287,7 @@ TEST(DiskOutputer, DamagedEntryInPiecesLeavesTheTargetAsItWas) {
     TempDir temp;
     std::wstring target = temp.path() + L"Quor.exe";
     ASSERT_TRUE(writeFileBytes(target, "the previous product"));
-    CDiskOutputer outputer(temp.path(), nullptr, nullptr);
+    CDiskOutputer outputer(temp.path(), nullptr);
     EXPECT_TRUE(writeInPieces(outputer, L"InstallDir\\Quor.exe", "bytes that failed their CRC", false));
     EXPECT_EQ(readFileBytes(target), "the previous product");
     EXPECT_FALSE(fileExists(target + L".old"));
@@ -305,7 +305,7 @@ TEST(DiskOutputer, FileInUseIsMovedAsideForAnEntryInPieces) {
     HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    CDiskOutputer outputer(temp.path(), nullptr, nullptr);
+    CDiskOutputer outputer(temp.path(), nullptr);
     std::string data = "new product, large enough to come in pieces";
     EXPECT_TRUE(writeInPieces(outputer, L"InstallDir\\Quor.exe", data));
     CloseHandle(held);
@@ -317,7 +317,7 @@ TEST(DiskOutputer, FileInUseIsMovedAsideForAnEntryInPieces) {
 TEST(DiskOutputer, EntryInPiecesIsRefusedOrSkippedLikeAWholeOne) {
     TempDir temp;
     std::wstring install = temp.path() + L"inst\\";
-    CDiskOutputer outputer(install, nullptr, nullptr);
+    CDiskOutputer outputer(install, nullptr);
     EXPECT_FALSE(writeInPieces(outputer, L"InstallDir\\..\\escaped.txt", "escape"));
     EXPECT_FALSE(fileExists(temp.path() + L"escaped.txt"));
     EXPECT_TRUE(writeInPieces(outputer, L"InstallDir", "a root entry"));
@@ -358,13 +358,13 @@ TEST(DiskOutputer, EntriesOfAnUnresolvedRootAreRefused) {
     EXPECT_EQ(roots.temp, tempVariable());
     roots.temp.clear();
     roots.bzq.clear();
-    CDiskOutputer outputer(roots, nullptr, nullptr);
+    CDiskOutputer outputer(roots, nullptr);
     EntryTarget target;
-    EXPECT_FALSE(outputer.prepareEntry(L"TEMP/t.txt", &target));
-    EXPECT_FALSE(outputer.prepareEntry(L"BZQ\\b.txt", &target));
-    EXPECT_TRUE(outputer.prepareEntry(L"TEMP", &target)) << "the root folder entry itself needs no place";
+    EXPECT_FALSE(outputer.mapEntry(L"TEMP/t.txt", &target));
+    EXPECT_FALSE(outputer.mapEntry(L"BZQ\\b.txt", &target));
+    EXPECT_TRUE(outputer.mapEntry(L"TEMP", &target)) << "the root folder entry itself needs no place";
     EXPECT_TRUE(target.isRootEntry);
-    ASSERT_TRUE(outputer.prepareEntry(L"InstallDir/a/b.txt", &target));
+    ASSERT_TRUE(outputer.mapEntry(L"InstallDir/a/b.txt", &target));
     EXPECT_EQ(target.directory, roots.install);
     EXPECT_EQ(target.path, roots.install + L"a\\b.txt");
 }
@@ -378,7 +378,7 @@ TEST(DiskOutputer, NeverWritesThroughALinkedFolder) {
     ASSERT_TRUE(writeFileBytes(user + L"quorrun.exe", "the user's own"));
     FolderLink link(install + L"8.17.0.0", user);
     ASSERT_TRUE(link.made());
-    CDiskOutputer outputer(install, nullptr, nullptr);
+    CDiskOutputer outputer(install, nullptr);
     std::string data = "payload";
     bool written = outputer.output(L"InstallDir\\8.17.0.0\\quorrun.exe", false, bytesOf(data), data.size());
     bool folder = outputer.output(L"InstallDir\\8.17.0.0\\image\\more", true, nullptr, 0);
@@ -416,7 +416,7 @@ TEST(DiskOutputer, ForwardsProgressToTheListener) {
     outputer.progress(2, 3);
     ASSERT_EQ(listener.steps.size(), 2u);
     EXPECT_EQ(listener.steps[1], std::make_pair(2, 3));
-    CDiskOutputer silent(L"C:\\inst\\", nullptr, nullptr);
+    CDiskOutputer silent(L"C:\\inst\\", nullptr);
     silent.progress(0, 1); // no listener: nothing to call
 }
 

@@ -1,5 +1,5 @@
-#include "setup/ExtractArchive.h"
-#include "setup/CMemoryInStream.h"
+#include "setup/extraction/ExtractArchive.h"
+#include "setup/extraction/CMemoryInStream.h"
 
 #include "tests/support/Payloads.h"
 
@@ -16,7 +16,7 @@ struct Entry {
 };
 
 // Records what the extraction hands over; can refuse an entry or stop the run.
-class RecordingOutput : public IDecompressOutput, public IDecompressCancel {
+class RecordingOutput : public ExtractionOutput, public IDecompressCancel {
 public:
     bool accept(const wchar_t* name) override { return std::wstring(name) != skipName; }
     bool output(const wchar_t* name, bool isDirectory, const unsigned char* data, size_t size) override {

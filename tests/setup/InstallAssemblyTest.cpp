@@ -1,5 +1,5 @@
-#include "setup/CInstallAssembly.h"
-#include "setup/SxsAssemblyKey.h"
+#include "setup/integration/CInstallAssembly.h"
+#include "setup/integration/SxsAssemblyKey.h"
 
 #include "base/KnownFolders.h"
 

@@ -5,16 +5,13 @@
 // (the "bcj2" test payload) is not held whole either. Each memory case runs in
 // a process of its own (ctest gives each a filter), since a peak only grows.
 #include "base/Handles.h"
-#include "setup/CDiskOutputer.h"
-#include "setup/CMemoryInStream.h"
-#include "setup/ExtractArchive.h"
+#include "setup/extraction/CDiskOutputer.h"
+#include "setup/extraction/ExtractArchive.h"
+#include "setup/extraction/PayloadArchive.h"
 
 #include "tests/support/Payloads.h"
 #include "tests/support/TempDir.h"
 
-#include <7z.h>
-#include <7zAlloc.h>
-#include <7zCrc.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -75,25 +72,14 @@ std::string largeArchive() {
 
 // Where the packed bytes of the archive's only block lie.
 bool packedRange(const std::string& archive, size_t* start, size_t* end) {
-    const ISzAlloc alloc = {SzAlloc, SzFree};
-    CMemoryInStream memory(archive.data(), archive.size());
-    static Byte lookBuffer[1 << 14];
-    CLookToRead2 look;
-    LookToRead2_CreateVTable(&look, False);
-    look.buf = lookBuffer;
-    look.bufSize = sizeof lookBuffer;
-    look.realStream = &memory.vt;
-    LookToRead2_INIT(&look);
-    CrcGenerateTable();
-    CSzArEx db;
-    SzArEx_Init(&db);
-    const bool ok = SzArEx_Open(&db, &look.vt, &alloc, &alloc) == SZ_OK && db.db.NumFolders == 1;
-    if (ok) {
-        *start = static_cast<size_t>(db.dataPos + db.db.PackPositions[0]);
-        *end = static_cast<size_t>(db.dataPos + db.db.PackPositions[1]);
-    }
-    SzArEx_Free(&db, &alloc);
-    return ok;
+    PayloadArchive payload;
+    UInt64 first = 0, last = 0;
+    if (payload.open(archive.data(), archive.size(), L"test") != SZ_OK || payload.blockCount() != 1 ||
+        !payload.packedRange(0, &first, &last))
+        return false;
+    *start = static_cast<size_t>(first);
+    *end = static_cast<size_t>(last);
+    return true;
 }
 
 // The temporary files of entries written in pieces left in `folder`.
@@ -113,7 +99,7 @@ int leftoverParts(const std::wstring& folder) {
 // Counts the writes that reach the disk.
 class CountingOutputer : public CDiskOutputer {
 public:
-    explicit CountingOutputer(const std::wstring& root) : CDiskOutputer(root, nullptr, nullptr) {}
+    explicit CountingOutputer(const std::wstring& root) : CDiskOutputer(root, nullptr) {}
     int writes = 0;
     size_t bytes = 0;
 

@@ -1,9 +1,9 @@
 // A program without the payload resource (this test program): the silent run
 // fails cleanly, cleans nothing and writes nothing.
-#include "setup/QuorSetupDecompressor.h"
+#include "setup/extraction/QuorSetupDecompressor.h"
 
 #include "base/KnownFolders.h"
-#include "setup/QuorSetupListener.h"
+#include "setup/extraction/QuorSetupListener.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"

@@ -1,8 +1,8 @@
-#include "setup/QuorPostInstall.h"
+#include "setup/integration/QuorPostInstall.h"
 
 #include "base/KnownFolders.h"
 #include "base/LogFile.h"
-#include "setup/QuorWebAddresses.h"
+#include "setup/integration/QuorWebAddresses.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Journal.h"

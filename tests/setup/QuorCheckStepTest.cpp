@@ -1,7 +1,7 @@
-#include "setup/QuorCheckStep.h"
+#include "setup/app/QuorCheckStep.h"
 
-#include "setup/QuorSetupListener.h"
-#include "setup/SetupMessages.h"
+#include "setup/extraction/QuorSetupListener.h"
+#include "setup/windows/SetupMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "setup/QuorSetupControl.h"
+#include "setup/app/QuorSetupControl.h"
 
-#include "setup/QuorSetupCore.h"
-#include "setup/QuorSetupUI.h"
-#include "setup/SetupMessages.h"
+#include "setup/app/QuorSetupCore.h"
+#include "setup/app/QuorSetupUI.h"
+#include "setup/windows/SetupMessages.h"
 
 #include <gtest/gtest.h>
 

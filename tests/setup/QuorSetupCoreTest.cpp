@@ -1,6 +1,6 @@
-#include "setup/QuorSetupCore.h"
+#include "setup/app/QuorSetupCore.h"
 
-#include "setup/QuorSetupDecompressor.h"
+#include "setup/extraction/QuorSetupDecompressor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "setup/QuorSetupUI.h"
+#include "setup/app/QuorSetupUI.h"
 
-#include "setup/QuorSetupWindow.h"
-#include "setup/SetupMessages.h"
+#include "setup/windows/QuorSetupWindow.h"
+#include "setup/windows/SetupMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "setup/QuorRegistryWriter.h"
+#include "setup/integration/QuorRegistryWriter.h"
 
 #include "base/LogFile.h"
 #include "base/ProductRegistry.h"
-#include "setup/QuorWebAddresses.h"
+#include "setup/integration/QuorWebAddresses.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Registry.h"

@@ -1,7 +1,7 @@
-#include "setup/QuorShortcuts.h"
+#include "setup/integration/QuorShortcuts.h"
 
 #include "base/KnownFolders.h"
-#include "setup/QuorWebAddresses.h"
+#include "setup/integration/QuorWebAddresses.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/ShellLink.h"

@@ -1,0 +1,100 @@
+// The check before extraction decides from the archive's directory and what
+// stands on disk, and changes nothing: a link where the payload needs a real
+// folder is only reported, and the writer removes it after the check passed.
+#include "setup/extraction/CDiskOutputer.h"
+#include "setup/extraction/ExtractionCheck.h"
+
+#include "base/FileOperations.h"
+
+#include "tests/support/Files.h"
+#include "tests/support/Payloads.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UnixLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isLink(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::string payload(const wchar_t* name) {
+    bool ok = false;
+    std::string bytes = readFileBytes(testPayloadDirectory() + name, &ok);
+    EXPECT_TRUE(ok) << "missing test payload";
+    return bytes;
+}
+
+struct LinkCase {
+    const char* name;
+    bool toFolder; // the link points at a folder, or at a single file
+};
+
+class CheckWithALinkOnTheWay : public testing::TestWithParam<LinkCase> {
+protected:
+    void SetUp() override {
+        install = temp.path() + L"inst\\";
+        ASSERT_TRUE(quor::createDirectoryTree(install));
+        ASSERT_TRUE(quor::createDirectoryTree(temp.path() + L"user"));
+        ASSERT_TRUE(writeFileBytes(temp.path() + L"user\\notes.txt", "a user's notes"));
+        target = GetParam().toFolder ? temp.path() + L"user" : temp.path() + L"user\\notes.txt";
+        // Both payloads below have entries in the version folder.
+        link = std::make_unique<FolderLink>(install + L"8.17.0.0", target);
+        ASSERT_TRUE(link->made());
+    }
+
+    TempDir temp;
+    std::wstring install;
+    std::wstring target;
+    std::unique_ptr<FolderLink> link;
+};
+
+// A check that refuses (a later entry has a name Windows cannot hold) leaves the
+// link where it was: nothing is mended for an installation that will not happen.
+TEST_P(CheckWithALinkOnTheWay, RefusedCheckLeavesTheLinkInPlace) {
+    const std::string archive = payload(L"badname.7z");
+    CDiskOutputer outputer(install, nullptr);
+    ExtractionPlan plan;
+    EXPECT_FALSE(checkBeforeExtraction(archive.data(), archive.size(), outputer, &plan));
+    EXPECT_TRUE(isLink(install + L"8.17.0.0"));
+    EXPECT_EQ(readFileBytes(temp.path() + L"user\\notes.txt"), "a user's notes");
+}
+
+// A check that passes reports the link and still leaves it; the writer removes
+// it (never what it points to) before the first file, or refuses the run when
+// it cannot.
+TEST_P(CheckWithALinkOnTheWay, PassingCheckReportsTheLinkForTheWriter) {
+    const std::string archive = payload(L"roots.7z");
+    CDiskOutputer outputer(install, nullptr);
+    ExtractionPlan plan;
+    ASSERT_TRUE(checkBeforeExtraction(archive.data(), archive.size(), outputer, &plan));
+    ASSERT_EQ(plan.linkedFolders.size(), 1u);
+    EXPECT_EQ(plan.linkedFolders[0], install + L"8.17.0.0");
+    EXPECT_TRUE(isLink(install + L"8.17.0.0")) << "the check itself removes nothing";
+
+    const bool unlinked = outputer.unlinkFolders(plan.linkedFolders);
+    EXPECT_EQ(unlinked, !isLink(install + L"8.17.0.0"));
+    EXPECT_EQ(readFileBytes(temp.path() + L"user\\notes.txt"), "a user's notes");
+    if (!GetParam().toFolder)
+        EXPECT_TRUE(unlinked) << "a link to a file goes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, CheckWithALinkOnTheWay,
+                         testing::Values(LinkCase{"toFolder", true}, LinkCase{"toFile", false}),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// One entry that would climb out of its directory refuses the whole payload,
+// and the check creates nothing on the way.
+TEST(ExtractionCheck, RefusesAnEntryOutsideItsDirectoryBeforeAnythingIsWritten) {
+    TempDir temp;
+    const std::wstring install = temp.path() + L"inst\\";
+    const std::string archive = payload(L"escape.7z");
+    CDiskOutputer outputer(install, nullptr);
+    ExtractionPlan plan;
+    EXPECT_FALSE(checkBeforeExtraction(archive.data(), archive.size(), outputer, &plan));
+    EXPECT_FALSE(directoryExists(install));
+}
+
+} // namespace
