@@ -1,6 +1,7 @@
 #include "setup/app/QuorSetupUI.h"
 
 #include "base/LogFile.h"
+#include "setup/app/QuorSetupControl.h"
 #include "setup/windows/QuorCheckWindow.h"
 #include "setup/windows/QuorMainWindow.h"
 #include "setup/windows/QuorSetupWindow.h"

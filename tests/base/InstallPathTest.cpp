@@ -1,21 +1,9 @@
 #include "base/InstallPath.h"
 
+#include "tests/support/Drives.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A drive letter that names no volume in the test prefix.
-std::wstring missingDrive() {
-    DWORD drives = GetLogicalDrives();
-    for (wchar_t letter = L'Q'; letter <= L'Y'; ++letter)
-        if (!(drives & (1u << (letter - L'A'))))
-            return std::wstring(1, letter) + L":";
-    return L"";
-}
-
-} // namespace
 
 struct FormCase {
     const wchar_t* given;

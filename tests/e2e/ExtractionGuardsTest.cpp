@@ -58,29 +58,13 @@ std::wstring systemTempFolder() {
 }
 
 // Every file below `directory` with its bytes, linked folders not entered.
-void snapshot(const std::wstring& directory, const std::wstring& prefix,
-              std::map<std::wstring, std::string>* files) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((directory + prefix + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            (*files)[prefix + name] = "<link>";
-        else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            snapshot(directory, prefix + name + L"\\", files);
-        else
-            (*files)[prefix + name] = readFileBytes(directory + prefix + name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-}
-
 std::map<std::wstring, std::string> snapshot(const std::wstring& directory) {
     std::map<std::wstring, std::string> files;
-    snapshot(directory, L"", &files);
+    for (const TreeFile& entry : listTree(directory))
+        if (entry.isLink)
+            files[entry.relative] = "<link>";
+        else if (!entry.isDirectory)
+            files[entry.relative] = readFileBytes(directory + entry.relative);
     return files;
 }
 

@@ -7,6 +7,8 @@
 #include "base/ProductInfo.h"
 #include "base/ProductRegistry.h"
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Payloads.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -31,25 +33,7 @@ std::wstring testsDirectory() {
 }
 
 std::wstring uninstallLog() {
-    return utf16Text(readFileBytes(quor::roamingAppDataFolder() + L"\\belvane\\quor\\setup\\unistV2.log"));
-}
-
-// Every file below `directory`, relative to it.
-void listFiles(const std::wstring& directory, const std::wstring& prefix, std::vector<std::wstring>* files) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((directory + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            listFiles(directory + name + L"\\", prefix + name + L"\\", files);
-        else
-            files->push_back(prefix + name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    return logFileText(uninstallLogPath());
 }
 
 struct Started {
@@ -117,7 +101,9 @@ protected:
         ASSERT_TRUE(first.ended);
         ASSERT_EQ(first.code(), 0);
         endProcessesUnder(install);
-        listFiles(install, L"", &installed);
+        for (const TreeFile& entry : listTree(install))
+            if (!entry.isDirectory)
+                installed.push_back(entry.relative);
         ASSERT_GT(installed.size(), 5u);
         // The deletion run as the uninstaller starts it: a copy outside the installation.
         std::wstring copyFolder = temp.path() + L"uninstall copy\\";

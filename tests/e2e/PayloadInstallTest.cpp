@@ -6,6 +6,7 @@
 #include "base/ProductRegistry.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 #include "tests/support/Payloads.h"
 #include "tests/support/Process.h"
 #include "tests/support/Registry.h"
@@ -26,9 +27,6 @@ std::wstring testsDirectory() {
 std::wstring sampleTree() {
     return testBinDirectory() + L"..\\payload\\tree\\";
 }
-std::wstring setupLogPath() {
-    return quor::roamingAppDataFolder() + L"\\belvane\\quor\\setup\\setupV2.log";
-}
 std::wstring bzqDirectory() {
     return quor::roamingAppDataFolder() + L"\\belvane\\quor\\business\\quorpip\\";
 }
@@ -43,7 +41,7 @@ ProcessResult installSilently(const std::wstring& setup, const std::wstring& dir
 }
 
 std::wstring logText() {
-    return utf16Text(readFileBytes(setupLogPath()));
+    return logFileText(setupLogPath());
 }
 
 // The mapped place of a staged entry ("InstallDir\..." and so on).

@@ -1,6 +1,7 @@
 #include "base/KnownFolders.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -11,10 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::wstring setupLogPath() {
-    return quor::roamingAppDataFolder() + L"\\belvane\\quor\\setup\\setupV2.log";
-}
 
 const wchar_t* kStartBanner =
     L"\n\n--------------------------------- Setup start, command line is %s ----------------------------";

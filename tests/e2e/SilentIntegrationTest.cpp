@@ -8,6 +8,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Journal.h"
 #include "tests/support/Process.h"
+#include "tests/support/ProductJournal.h"
 #include "tests/support/Registry.h"
 #include "tests/support/ShellLink.h"
 #include "tests/support/TempDir.h"
@@ -162,10 +163,12 @@ TEST_F(SilentIntegration, NextRunWithoutDirectoryProposesTheStoredRoot) {
 // the test removes again (it refuses to run if that folder was already there).
 TEST_F(SilentIntegration, BareDriveRootGetsTheProductFolders) {
     ASSERT_FALSE(directoryExists(L"C:\\belvane")) << "C:\\belvane belongs to someone else";
+    const size_t journalBefore = productJournal(L"C:\\belvane\\quor\\").size();
     int code = runSilent(L"-silence C:\\");
     RegistryValue installDir = readRegistryValue(HKEY_CURRENT_USER, product::kProductKey, L"InstallDir");
     RegistryValue rootPath = readRegistryValue(HKEY_CURRENT_USER, product::kProductKey, L"RootPath");
-    Sleep(1000);
+    // The tools started and not waited for are ended once they are there.
+    waitForProductJournal(L"C:\\belvane\\quor\\", journalBefore + kToolsStarted);
     endProcessesUnder(L"C:\\belvane\\");
     TempDir::removeTree(L"C:\\belvane");
     EXPECT_FALSE(directoryExists(L"C:\\belvane"));
@@ -174,45 +177,6 @@ TEST_F(SilentIntegration, BareDriveRootGetsTheProductFolders) {
     EXPECT_EQ(rootPath.text(), L"C:\\belvane\\quor\\");
     EXPECT_EQ(rootPath.bytes.size(), rootPath.text().size() * 2);
 }
-
-namespace {
-
-std::wstring fromUtf8(const std::string& bytes) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
-}
-
-struct ProductRun {
-    std::wstring program, commandLine, currentDir;
-};
-
-// The sample product's journal: program path, command line, working directory.
-std::vector<ProductRun> productJournal(const std::wstring& dir) {
-    std::vector<ProductRun> runs;
-    std::wstring text = fromUtf8(readFileBytes(quor::productDataDir() + L"product-journal.txt"));
-    for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
-        std::wstring line = text.substr(at, end - at);
-        size_t a = line.find(L'\t'), b = line.rfind(L'\t');
-        // Tools of an earlier test may still be writing; only this directory's count.
-        if (a != std::wstring::npos && b != a && line.compare(0, dir.size(), dir) == 0)
-            runs.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
-    }
-    return runs;
-}
-
-std::vector<ProductRun> waitForProductJournal(const std::wstring& dir, size_t count) {
-    std::vector<ProductRun> runs = productJournal(dir);
-    for (int i = 0; i < 300 && runs.size() < count; ++i) {
-        Sleep(100);
-        runs = productJournal(dir);
-    }
-    return runs;
-}
-
-} // namespace
 
 // The sample product's tools: each ran once, with its arguments and working
 // directory; the update wizard, present from an "earlier version", ran first.

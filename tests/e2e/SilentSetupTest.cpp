@@ -2,8 +2,12 @@
 // code, its log and the files it leaves.
 #include "base/KnownFolders.h"
 
+#include "tests/support/Drives.h"
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Payloads.h"
 #include "tests/support/Process.h"
+#include "tests/support/ProductJournal.h"
 #include "tests/support/TempDir.h"
 
 #include <windows.h>
@@ -16,10 +20,6 @@
 namespace {
 
 const wchar_t* kSetupMutex = L"{0980E678-72D2-484b-B983-D4E17598D5B7}";
-
-std::wstring setupLogPath() {
-    return quor::roamingAppDataFolder() + L"\\belvane\\quor\\setup\\setupV2.log";
-}
 
 struct SetupRun {
     int code = 99;
@@ -44,34 +44,11 @@ SetupRun runSilentSetup(const std::wstring& arguments) {
 }
 
 // Everything below `directory`, as relative paths.
-void listTree(const std::wstring& directory, const std::wstring& prefix, std::vector<std::wstring>* entries) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((directory + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        entries->push_back(prefix + name);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            listTree(directory + L"\\" + name, prefix + name + L"\\", entries);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-}
-
 std::vector<std::wstring> treeOf(const std::wstring& directory) {
     std::vector<std::wstring> entries;
-    listTree(directory, L"", &entries);
+    for (const TreeFile& entry : listTree(directory + L"\\"))
+        entries.push_back(entry.relative);
     return entries;
-}
-
-std::wstring missingDrive() {
-    DWORD drives = GetLogicalDrives();
-    for (wchar_t letter = L'Q'; letter <= L'Y'; ++letter)
-        if (!(drives & (1u << (letter - L'A'))))
-            return std::wstring(1, letter) + L":";
-    return L"";
 }
 
 // Sets HKCU\Software\belvane\quor "RootPath" for one test (an empty value removes
@@ -215,9 +192,11 @@ TEST(SilentSetup, WithoutAStoredRootInstallsIntoTheProgramFilesFolderOfItsKind) 
     bool makerExisted = directoryExists(maker);
     RootPathOverride noRoot(L"");
 
+    const size_t journalBefore = productJournal(install + L"\\").size();
     SetupRun run = runSilentSetup(L"-silence");
     std::string installed = readFileBytes(install + L"\\Quor.exe");
-    Sleep(1000);
+    // The tools started and not waited for are ended once they are there.
+    waitForProductJournal(install + L"\\", journalBefore + kToolsStarted);
     endProcessesUnder(install + L"\\");
     TempDir::removeTree(install);
     if (!makerExisted)

@@ -6,6 +6,7 @@
 #include "base/ProductRegistry.h"
 #include "base/ProductShortcuts.h"
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 #include "tests/support/Process.h"
 #include "tests/support/ProductEntries.h"
 #include "tests/support/Registry.h"
@@ -40,7 +41,7 @@ std::wstring journalPath() {
     return dataDir() + L"product-journal.txt";
 }
 std::wstring uninstallLog() {
-    return utf16Text(readFileBytes(dataDir() + L"setup\\unistV2.log"));
+    return logFileText(uninstallLogPath());
 }
 
 struct JournalLine {

@@ -2,6 +2,7 @@
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 #include "tests/support/Process.h"
 #include "tests/support/Registry.h"
 #include "tests/support/TempDir.h"
@@ -28,11 +29,8 @@ const wchar_t* kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\U
 std::wstring productDataDir() {
     return quor::roamingAppDataFolder() + L"\\belvane\\quor\\";
 }
-std::wstring uninstallLogPath() {
-    return productDataDir() + L"setup\\unistV2.log";
-}
 std::wstring uninstallLog() {
-    return utf16Text(readFileBytes(uninstallLogPath()));
+    return logFileText(uninstallLogPath());
 }
 std::wstring recorder() {
     return testBinDirectory() + L"..\\tests\\product_recorder.exe";

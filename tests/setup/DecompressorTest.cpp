@@ -3,6 +3,8 @@
 #include "setup/extraction/QuorSetupDecompressor.h"
 
 #include "base/KnownFolders.h"
+#include "base/ProductInfo.h"
+#include "base/Processes.h"
 #include "setup/extraction/QuorSetupListener.h"
 
 #include "tests/support/Files.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -77,15 +80,30 @@ struct Product {
     bool alive() const { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
 };
 
-// The stand-in registers its window class at once; give it a moment to create the window.
+// The product running from the install directory, once its main window is
+// there to be asked to quit.
 void startedProduct(const std::wstring& install, std::unique_ptr<Product>& product) {
     quor::createDirectoryTree(install);
     ASSERT_TRUE(
         CopyFileW((testBinDirectory() + L"Quor.exe").c_str(), (install + L"Quor.exe").c_str(), FALSE));
     product = std::make_unique<Product>(install + L"Quor.exe");
     ASSERT_TRUE(product->alive());
-    Sleep(500);
+    HWND window = nullptr;
+    for (DWORD start = GetTickCount(); !window && GetTickCount() - start < 10000; Sleep(10))
+        window = quor::findProcessWindow(product->pi.dwProcessId, quor::product::kMainWindowClass);
+    ASSERT_NE(window, nullptr) << "the product shows its main window";
 }
+
+// Counts how often the worker looks at its stop flag: while the user decides,
+// it looks every few milliseconds and does nothing else.
+class PollCountingWorker : public QuorSetupDecompressor {
+public:
+    bool isStopRequested() override {
+        ++polls;
+        return QuorSetupDecompressor::isStopRequested();
+    }
+    std::atomic<int> polls{0};
+};
 
 } // namespace
 
@@ -95,12 +113,16 @@ TEST(QuorSetupDecompressor, RunningProductWaitsForTheUserThenIsClosedAndTheRunGo
     std::unique_ptr<Product> product;
     startedProduct(install, product);
     RecordingListener listener;
-    QuorSetupDecompressor worker;
+    PollCountingWorker worker;
     worker.setListener(&listener);
     worker.setSetupPath(install);
     ASSERT_EQ(worker.start(true), 1);
     ASSERT_TRUE(listener.waitFor(L"running", 10000));
-    Sleep(300);
+    // Twenty looks at the flags after the report: time enough to go on, had it not waited.
+    const int seen = worker.polls;
+    for (DWORD start = GetTickCount(); worker.polls < seen + 20 && GetTickCount() - start < 10000;)
+        Sleep(1);
+    ASSERT_GE(worker.polls, seen + 20);
     EXPECT_EQ(listener.calls(), std::vector<std::wstring>{L"running"})
         << "nothing else while the user decides";
     EXPECT_TRUE(product->alive());

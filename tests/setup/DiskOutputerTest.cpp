@@ -411,7 +411,7 @@ public:
 
 TEST(DiskOutputer, ForwardsProgressToTheListener) {
     ProgressListener listener;
-    CDiskOutputer outputer(L"C:\\inst\\", &listener, nullptr);
+    CDiskOutputer outputer(L"C:\\inst\\", &listener);
     outputer.progress(0, 3);
     outputer.progress(2, 3);
     ASSERT_EQ(listener.steps.size(), 2u);

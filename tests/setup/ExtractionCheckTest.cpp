@@ -4,7 +4,7 @@
 #include "setup/extraction/CDiskOutputer.h"
 #include "setup/extraction/ExtractionCheck.h"
 
-#include "base/FileOperations.h"
+#include "base/KnownFolders.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Payloads.h"

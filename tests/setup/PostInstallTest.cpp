@@ -194,14 +194,21 @@ TEST_F(OpenUrl, BuiltInBrowserIsStartedWithTheAddress) {
     EXPECT_TRUE(logHas(L"[IE] open url " + quor::web::portalPage()));
 }
 
+// A web address opened after the refused ones is the only start the browser
+// saw once every browser started meanwhile has ended.
 TEST_F(OpenUrl, AnythingButAWebAddressIsRefused) {
     install(browser + L"browser.exe");
+    setBrowserCommand(L"\"" + browser + L"browser.exe\" \"%1\"");
     for (const wchar_t* address : {L"", L"C:\\windows\\system32\\cmd.exe", L"file:///C:/x.exe", L"http:"}) {
         EXPECT_FALSE(QuorPostInstall::openUrl(address));
     }
     EXPECT_TRUE(logHas(L"QuorSetupCore::openUrl, not a web address, nothing opened."));
-    Sleep(500);
-    EXPECT_FALSE(fileExists(journal));
+    ASSERT_TRUE(QuorPostInstall::openUrl(quor::web::releaseNotesPage()));
+    ASSERT_EQ(waitForJournal(journal, 1, 10000).size(), 1u);
+    ASSERT_TRUE(waitForProcessesUnder(browser, 10000));
+    std::vector<JournalEntry> ran = readJournal(journal);
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(argumentsOf(ran[0].commandLine), std::vector<std::wstring>{quor::web::releaseNotesPage()});
 }
 
 TEST(WebAddresses, PathsAndQueriesAreFixed) {

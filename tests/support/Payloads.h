@@ -16,9 +16,11 @@ inline std::wstring testPayloadDirectory() {
 struct TreeFile {
     std::wstring relative; // "\" separators, relative to the tree's root
     bool isDirectory = false;
+    bool isLink = false; // a junction or symbolic link, never entered
 };
 
-// Every file and folder below `root` (ends with "\"), parents before children.
+// Every file and folder below `root` (ends with "\"), parents before children;
+// linked folders are listed, not entered.
 inline void listTree(const std::wstring& root, const std::wstring& prefix, std::vector<TreeFile>& out) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((root + prefix + L"*").c_str(), &data);
@@ -29,8 +31,9 @@ inline void listTree(const std::wstring& root, const std::wstring& prefix, std::
         if (name == L"." || name == L"..")
             continue;
         bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        out.push_back({prefix + name, directory});
-        if (directory)
+        bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        out.push_back({prefix + name, directory, link});
+        if (directory && !link)
             listTree(root, prefix + name + L"\\", out);
     } while (FindNextFileW(find, &data));
     FindClose(find);
