@@ -22,6 +22,8 @@ private:
 class ScopedLock {
 public:
     explicit ScopedLock(CriticalSection& section) : m_section(section.get()) { lock(); }
+    // For a section whose life is tied to something else (the memory pool's, set up on first use).
+    explicit ScopedLock(CRITICAL_SECTION& section) : m_section(&section) { lock(); }
     ~ScopedLock() {
         if (m_held)
             LeaveCriticalSection(m_section);

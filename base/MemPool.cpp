@@ -1,5 +1,7 @@
 #include "base/MemPool.h"
 
+#include "base/CriticalSection.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,19 +168,15 @@ void MemPool::report(const wchar_t* format, const void* p) {
 
 bool MemPool::owns(const void* p) {
     initOnce();
-    EnterCriticalSection(&m_lock);
-    bool result = headerOf(p) != nullptr;
-    LeaveCriticalSection(&m_lock);
-    return result;
+    ScopedLock lock(m_lock);
+    return headerOf(p) != nullptr;
 }
 
 bool MemPool::isFreeBlock(const void* p) {
     initOnce();
-    EnterCriticalSection(&m_lock);
+    ScopedLock lock(m_lock);
     uint8_t* header = headerOf(p);
-    bool result = header && (readHeader(header) & kFreeBit);
-    LeaveCriticalSection(&m_lock);
-    return result;
+    return header && (readHeader(header) & kFreeBit);
 }
 
 void* MemPool::alloc(size_t n) {
@@ -188,13 +186,13 @@ void* MemPool::alloc(size_t n) {
     int classIndex = classOf(n);
     if (classIndex < 0)
         return malloc(n);
-    EnterCriticalSection(&m_lock);
+    ScopedLock lock(m_lock);
     ClassState& cls = m_classes[classIndex];
     if (!cls.freeHead && chunkCount() < kMaxChunks)
         growClass(classIndex);
     uint8_t* header = cls.freeHead;
     if (!header) {
-        LeaveCriticalSection(&m_lock);
+        lock.unlock();
         return malloc(n);
     }
     uint32_t blockSize = blockSizeOf(classIndex);
@@ -203,7 +201,6 @@ void* MemPool::alloc(size_t n) {
         report(L"mp_alloc - detect block 0x%08I64X corrupt!", header + 2);
     writeHeader(header, readHeader(header) & ~kFreeBit);
     writeHeader(header + 2 + blockSize, kGuard);
-    LeaveCriticalSection(&m_lock);
     return header + 2;
 }
 
@@ -215,10 +212,10 @@ void MemPool::free(void* p) {
         ::free(p);
         return;
     }
-    EnterCriticalSection(&m_lock);
+    ScopedLock lock(m_lock);
     uint8_t* header = headerOf(p);
     if (!header) {
-        LeaveCriticalSection(&m_lock);
+        lock.unlock();
         ::free(p);
         return;
     }
@@ -235,7 +232,6 @@ void MemPool::free(void* p) {
         writeLink(header, cls.freeHead);
         cls.freeHead = header;
     }
-    LeaveCriticalSection(&m_lock);
 }
 
 size_t MemPool::size(void* p) {
@@ -244,11 +240,12 @@ size_t MemPool::size(void* p) {
     initOnce();
     if (m_off)
         return _msize(p);
-    EnterCriticalSection(&m_lock);
-    uint8_t* header = headerOf(p);
-    size_t result = header ? m_chunks[readHeader(header) >> kIndexShift].blockSize : 0;
-    LeaveCriticalSection(&m_lock);
-    return header ? result : _msize(p);
+    {
+        ScopedLock lock(m_lock);
+        if (uint8_t* header = headerOf(p))
+            return m_chunks[readHeader(header) >> kIndexShift].blockSize;
+    }
+    return _msize(p);
 }
 
 void* MemPool::realloc(void* p, size_t n) {
@@ -257,7 +254,7 @@ void* MemPool::realloc(void* p, size_t n) {
         return ::realloc(p, n);
     uint8_t* header = nullptr;
     if (p) {
-        EnterCriticalSection(&m_lock);
+        ScopedLock lock(m_lock);
         header = headerOf(p);
         if (header) {
             uint16_t flags = readHeader(header);
@@ -267,11 +264,10 @@ void* MemPool::realloc(void* p, size_t n) {
                     report(L"mp_free - detect block 0x%08I64X corrupt!", p);
                 writeHeader(header, flags & ~kFreeBit);
                 writeHeader(header + 2 + blockSize, kGuard);
-                LeaveCriticalSection(&m_lock);
                 return p;
             }
         }
-        LeaveCriticalSection(&m_lock);
+        lock.unlock();
         if (!header) {
             // A zero size would make the runtime free the block behind our back.
             if (void* q = ::realloc(p, n ? n : 1))

@@ -1,4 +1,5 @@
 #include "base/Processes.h"
+#include "base/Handles.h"
 
 #include "base/LogFile.h"
 
@@ -76,10 +77,9 @@ bool runProcess(const std::wstring& program, const wchar_t* parameters, const wc
                    static_cast<int>(GetLastError()));
         return false;
     }
+    KernelHandle thread(info.hThread), process(info.hProcess);
     if (wait)
-        WaitForSingleObject(info.hProcess, INFINITE);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+        WaitForSingleObject(process.get(), INFINITE);
     return true;
 }
 

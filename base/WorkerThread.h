@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Handles.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -30,17 +32,17 @@ public:
     // Only sets the stop flag.
     void requestStop() { m_stop.store(1); }
     // Whether a started thread has not ended yet.
-    bool isRunning() const { return m_thread && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT; }
+    bool isRunning() const { return m_thread && WaitForSingleObject(m_thread.get(), 0) == WAIT_TIMEOUT; }
 
     bool isStopRequested() const { return m_stop.load() != 0; }
-    bool hasThread() const { return m_thread != nullptr; }
+    bool hasThread() const { return m_thread.valid(); }
     DWORD threadId() const { return m_threadId; }
     int parameter() const { return m_start.parameter; }
 
 private:
     static DWORD WINAPI threadProc(LPVOID argument);
 
-    HANDLE m_thread = nullptr;
+    KernelHandle m_thread;
     std::atomic<int> m_stop{0};
     DWORD m_threadId = 0;
     struct StartBlock {

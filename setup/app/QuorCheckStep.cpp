@@ -1,5 +1,6 @@
 #include "setup/app/QuorCheckStep.h"
 
+#include "base/Handles.h"
 #include "base/LogFile.h"
 #include "setup/extraction/QuorSetupListener.h"
 #include "setup/windows/SetupMessages.h"
@@ -34,21 +35,19 @@ void QuorCheckStep::run() {
 }
 
 int QuorCheckStep::check() {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kSetupMutexName);
+    quor::KernelHandle mutex(CreateMutexW(nullptr, FALSE, kSetupMutexName));
     DWORD error = GetLastError();
     int result = CR_Success;
     // A mutex of another user's installer cannot be opened at all, which
     // means just the same: an installer is running.
     if ((mutex && error == ERROR_ALREADY_EXISTS) || (!mutex && error == ERROR_ACCESS_DENIED)) {
-        if (mutex)
-            CloseHandle(mutex);
         quor::logMessage(L"Check step, _isSetupExist return false [CR_SetupExist].");
         result = CR_SetupExist;
     } else {
         // A second check of this process finds its own mutex and reports it
         // above; the first handle is the one that stays open.
         if (mutex && !g_setupMutex)
-            g_setupMutex = mutex;
+            g_setupMutex = mutex.release();
         quor::logMessage(L"Check step finish, return [CR_Success].");
     }
     if (m_listener)

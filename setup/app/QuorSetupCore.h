@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Handles.h"
+
 #include <windows.h>
 
 #include <string>
@@ -72,6 +74,6 @@ private:
     QuorCheckStep* m_checkStep;
     QuorSetupDecompressor* m_decompressor;
     std::wstring m_installDirectory;
-    HANDLE m_crtThread = nullptr;
-    HANDLE m_lateCrtThread = nullptr; // still running after waitCrt gave up on it
+    quor::KernelHandle m_crtThread;
+    quor::KernelHandle m_lateCrtThread; // still running after waitCrt gave up on it
 };

@@ -78,9 +78,9 @@ private:
     std::vector<quor::KernelHandle> m_threads;
     quor::CriticalSection m_lock;
     CONDITION_VARIABLE m_changed;
-    UInt32 m_nextToDecode = 0;     // the next block a thread takes
-    UInt32 m_writerAt = 0;         // blocks below this one are released
-    UInt32 m_blocksInFlight = 1;   // blocks held or decoding at once, the writer's included
+    UInt32 m_nextToDecode = 0;   // the next block a thread takes
+    UInt32 m_writerAt = 0;       // blocks below this one are released
+    UInt32 m_blocksInFlight = 1; // blocks held or decoding at once, the writer's included
     size_t m_bytesHeld = 0;
     bool m_stop = false;
 };

@@ -37,7 +37,8 @@ private:
 
 // One small stream decoded whole, ending exactly where it should.
 SRes decodeWhole(const PayloadArchive::LzmaStream& stream, const BlockBytes& bytes, Byte* out) {
-    if (stream.packedSize != static_cast<SizeT>(stream.packedSize) || stream.size != static_cast<SizeT>(stream.size))
+    if (stream.packedSize != static_cast<SizeT>(stream.packedSize) ||
+        stream.size != static_cast<SizeT>(stream.size))
         return SZ_ERROR_MEM;
     SizeT outSize = static_cast<SizeT>(stream.size);
     SizeT inSize = static_cast<SizeT>(stream.packedSize);

@@ -161,12 +161,12 @@ bool CDiskOutputer::_unlinkedFolder(const std::wstring& folder) {
     // among someone else's.
     BOOL removed = isDirectory ? RemoveDirectoryW(folder.c_str()) : DeleteFileW(folder.c_str());
     if (!removed || GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        quor::logMessage(L"CDiskOutputer::prepareEntry, %s is a link that cannot be removed, last error is "
+        quor::logMessage(L"CDiskOutputer::unlinkFolders, %s is a link that cannot be removed, last error is "
                          L"%d; nothing is written through it.",
                          folder.c_str(), static_cast<int>(GetLastError()));
         return false;
     }
-    quor::logMessage(L"CDiskOutputer::prepareEntry, removed the link %s; a real one takes its place.",
+    quor::logMessage(L"CDiskOutputer::unlinkFolders, removed the link %s; a real one takes its place.",
                      folder.c_str());
     return true;
 }
@@ -425,15 +425,15 @@ bool CDiskOutputer::_placePart() {
 bool CDiskOutputer::_placeFile(const std::wstring& from, const std::wstring& path) {
     // In use is what a whole entry's write would find: the target cannot be
     // opened for writing (it is not truncated here).
-    HANDLE target = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (target != INVALID_HANDLE_VALUE) {
-        CloseHandle(target);
-    } else {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            return false;
-    }
+    {
+        const FileHandle target(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!target) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+                return false;
+        }
+    } // closed before the move
     return MoveFileExW(from.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 

@@ -56,9 +56,9 @@ SRes putEntryInPieces(const PayloadArchive& archive, BlockDecoder& decoder, UInt
     for (UInt64 done = 0; done < span.size; done += size) {
         const Byte* data = nullptr;
         const UInt64 left = span.size - done;
-        SRes result = decoder.read(span.block, span.offset + done,
-                                   left < BlockDecoder::kPiece ? static_cast<size_t>(left) : BlockDecoder::kPiece,
-                                   &data, &size);
+        SRes result = decoder.read(
+            span.block, span.offset + done,
+            left < BlockDecoder::kPiece ? static_cast<size_t>(left) : BlockDecoder::kPiece, &data, &size);
         if (result == SZ_OK && size == 0)
             result = SZ_ERROR_FAIL;
         if (result != SZ_OK) {
@@ -117,9 +117,10 @@ bool extractArchive(const PayloadArchive& archive, ExtractionOutput& output, IDe
             if (archive.isDirectory(i)) {
                 outputFailed = !output.output(name.c_str(), true, nullptr, 0);
             } else {
-                result = putFileEntry(archive, decoder, i, name.c_str(), output, scratch.get(), &outputFailed);
+                result =
+                    putFileEntry(archive, decoder, i, name.c_str(), output, scratch.get(), &outputFailed);
                 if (result != SZ_OK) {
-                    quor::logMessage(L"extractArchive, SzArEx_Extract fail, file is %s, error is %d.",
+                    quor::logMessage(L"extractArchive, the entry cannot be decoded, file is %s, error is %d.",
                                      name.c_str(), static_cast<int>(result));
                     break;
                 }

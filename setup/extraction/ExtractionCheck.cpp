@@ -58,10 +58,10 @@ public:
         if (known != m_kinds.end())
             return known->second;
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        const Kind kind = attributes == INVALID_FILE_ATTRIBUTES           ? Missing
-                          : (attributes & FILE_ATTRIBUTE_REPARSE_POINT)   ? Link
-                          : (attributes & FILE_ATTRIBUTE_DIRECTORY)       ? Folder
-                                                                          : File;
+        const Kind kind = attributes == INVALID_FILE_ATTRIBUTES         ? Missing
+                          : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? Link
+                          : (attributes & FILE_ATTRIBUTE_DIRECTORY)     ? Folder
+                                                                        : File;
         m_kinds.emplace(path, kind);
         return kind;
     }
@@ -97,7 +97,8 @@ private:
 
 } // namespace
 
-bool checkBeforeExtraction(const PayloadArchive& archive, const CDiskOutputer& outputer, ExtractionPlan* plan) {
+bool checkBeforeExtraction(const PayloadArchive& archive, const CDiskOutputer& outputer,
+                           ExtractionPlan* plan) {
     plan->linkedFolders.clear();
     DiskState disk;
     // Drives by the directory each entry's root leads to.
@@ -189,7 +190,8 @@ bool checkBeforeExtraction(const PayloadArchive& archive, const CDiskOutputer& o
     return fits;
 }
 
-bool checkBeforeExtraction(const void* bytes, size_t size, const CDiskOutputer& outputer, ExtractionPlan* plan) {
+bool checkBeforeExtraction(const void* bytes, size_t size, const CDiskOutputer& outputer,
+                           ExtractionPlan* plan) {
     PayloadArchive archive;
     if (archive.open(bytes, size, L"checkBeforeExtraction") != SZ_OK)
         return false;

@@ -20,7 +20,8 @@ struct ExtractionPlan {
 // the disk's state; decodes, writes and removes nothing. Logs what is wrong;
 // true when the extraction may start, with what the writer must do first in
 // `plan`.
-bool checkBeforeExtraction(const PayloadArchive& archive, const CDiskOutputer& outputer, ExtractionPlan* plan);
+bool checkBeforeExtraction(const PayloadArchive& archive, const CDiskOutputer& outputer,
+                           ExtractionPlan* plan);
 
 // The same for an archive in memory, opened here.
 bool checkBeforeExtraction(const void* archive, size_t archiveSize, const CDiskOutputer& outputer,

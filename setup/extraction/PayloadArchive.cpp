@@ -75,8 +75,8 @@ bool PayloadArchive::readBlocksFromFile(const std::wstring& file, UInt64 offset)
     quor::FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle) {
-        quor::logMessage(L"PayloadArchive::readBlocksFromFile, cannot open %s, last error is %d.", file.c_str(),
-                         static_cast<int>(GetLastError()));
+        quor::logMessage(L"PayloadArchive::readBlocksFromFile, cannot open %s, last error is %d.",
+                         file.c_str(), static_cast<int>(GetLastError()));
         return false;
     }
     LARGE_INTEGER fileSize = {};
@@ -87,8 +87,8 @@ bool PayloadArchive::readBlocksFromFile(const std::wstring& file, UInt64 offset)
     }
     quor::KernelHandle mapping(CreateFileMappingW(handle.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (!mapping) {
-        quor::logMessage(L"PayloadArchive::readBlocksFromFile, cannot map %s, last error is %d.", file.c_str(),
-                         static_cast<int>(GetLastError()));
+        quor::logMessage(L"PayloadArchive::readBlocksFromFile, cannot map %s, last error is %d.",
+                         file.c_str(), static_cast<int>(GetLastError()));
         return false;
     }
     m_mapping = std::move(mapping);

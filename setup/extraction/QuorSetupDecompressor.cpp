@@ -128,7 +128,8 @@ bool QuorSetupDecompressor::_extract(HGLOBAL resource, DWORD size, IDecompressCa
     // removes the old version and before the first file is written; only then
     // does the writer mend what the check found on the way.
     bool result = archive.open(bytes, size, L"checkBeforeExtraction") == SZ_OK &&
-                  checkBeforeExtraction(archive, outputer, &plan) && outputer.unlinkFolders(plan.linkedFolders);
+                  checkBeforeExtraction(archive, outputer, &plan) &&
+                  outputer.unlinkFolders(plan.linkedFolders);
     if (result) {
         // Each block's packed bytes are mapped while it is decoded, so the
         // payload does not stay in the working set as a whole.

@@ -1,4 +1,5 @@
 #include "setup/integration/QuorPostInstall.h"
+#include "base/Handles.h"
 
 #include "base/LogFile.h"
 #include "base/Processes.h"
@@ -24,8 +25,7 @@ bool startDetached(const std::wstring& path) {
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    quor::KernelHandle thread(pi.hThread), process(pi.hProcess);
     return true;
 }
 
@@ -56,11 +56,10 @@ void QuorPostInstall::do3XUpdate() {
     PROCESS_INFORMATION pi = {};
     if (!m_installDir.empty() &&
         CreateProcessW(wizard.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        quor::KernelHandle thread(pi.hThread), process(pi.hProcess);
         // The old version's update must be complete before the new tools run.
-        WaitForSingleObject(pi.hProcess, INFINITE);
+        WaitForSingleObject(process.get(), INFINITE);
         quor::logMessage(L"QuorSetupCore::_do3XUpdate, wait finish.");
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
     }
     quor::logMessage(L"QuorSetupCore::_do3XUpdate finish.");
 }

@@ -1,4 +1,5 @@
 #include "setup/integration/SxsAssemblyKey.h"
+#include "base/Handles.h"
 
 #include <windows.h>
 
@@ -200,21 +201,21 @@ bool parseAssemblyIdentity(const std::wstring& xml, std::vector<AssemblyAttribut
 }
 
 bool readAssemblyIdentity(const std::wstring& manifestPath, std::vector<AssemblyAttribute>& attributes) {
-    HANDLE file = CreateFileW(manifestPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    quor::FileHandle file(CreateFileW(manifestPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     LARGE_INTEGER size = {};
     std::string bytes;
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart <= kMaxManifestBytes;
+    bool ok = GetFileSizeEx(file.get(), &size) && size.QuadPart <= kMaxManifestBytes;
     if (ok) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD got = 0;
-        ok =
-            bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                              got == bytes.size());
+        ok = bytes.empty() ||
+             (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+              got == bytes.size());
     }
-    CloseHandle(file);
+    file.reset();
     if (!ok)
         return false;
     size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;

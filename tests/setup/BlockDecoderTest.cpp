@@ -17,7 +17,8 @@ namespace {
 // whole, to check the streaming engine against.
 class OpenArchive {
 public:
-    explicit OpenArchive(const std::string& bytes) : ok(archive.open(bytes.data(), bytes.size(), L"test") == SZ_OK) {}
+    explicit OpenArchive(const std::string& bytes)
+        : ok(archive.open(bytes.data(), bytes.size(), L"test") == SZ_OK) {}
     UInt32 blockOf(UInt32 file) const { return archive.span(file).block; }
     UInt32 blockCount() const { return archive.blockCount(); }
     UInt32 entryCount() const { return archive.entryCount(); }

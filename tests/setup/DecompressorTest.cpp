@@ -3,8 +3,8 @@
 #include "setup/extraction/QuorSetupDecompressor.h"
 
 #include "base/KnownFolders.h"
-#include "base/ProductInfo.h"
 #include "base/Processes.h"
+#include "base/ProductInfo.h"
 #include "setup/extraction/QuorSetupListener.h"
 
 #include "tests/support/Files.h"

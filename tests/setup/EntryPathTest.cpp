@@ -40,13 +40,17 @@ TEST_P(StorableEntryPath, RefusesNamesTheFileSystemCannotHold) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorableEntryPath,
     testing::Values(StorableCase{L"Quor.exe", true}, StorableCase{L"8.17.0.0\\image\\a.ico", true},
-                    StorableCase{L"Microsoft.VC90.CRT\\msvcr90.dll", true}, StorableCase{L"语音\\说明.txt", true},
-                    StorableCase{L"console.log", true}, StorableCase{L"COM10", true}, StorableCase{L"lpt", true},
-                    StorableCase{L".hidden", true}, StorableCase{L"", true}, StorableCase{L"a*b.txt", false},
+                    StorableCase{L"Microsoft.VC90.CRT\\msvcr90.dll", true},
+                    StorableCase{L"语音\\说明.txt", true}, StorableCase{L"console.log", true},
+                    StorableCase{L"COM10", true}, StorableCase{L"lpt", true}, StorableCase{L".hidden", true},
+                    StorableCase{L"", true}, StorableCase{L"a*b.txt", false},
                     StorableCase{L"sub\\what?.txt", false}, StorableCase{L"a<b", false},
                     StorableCase{L"a>b", false}, StorableCase{L"a|b", false}, StorableCase{L"\"q\"", false},
-                    StorableCase{L"a\x01" L"b", false}, StorableCase{L"tab\there", false},
-                    StorableCase{L"trail.", false}, StorableCase{L"dir \\x", false}, StorableCase{L"CON", false},
+                    StorableCase{L"a\x01"
+                                 L"b",
+                                 false},
+                    StorableCase{L"tab\there", false}, StorableCase{L"trail.", false},
+                    StorableCase{L"dir \\x", false}, StorableCase{L"CON", false},
                     StorableCase{L"sub\\nul.txt", false}, StorableCase{L"Aux", false},
                     StorableCase{L"com1.log", false}, StorableCase{L"LPT9", false},
                     StorableCase{L"prn .txt", false}, StorableCase{L"COM\u00B9", false}));

@@ -1,8 +1,8 @@
 // The check before extraction decides from the archive's directory and what
 // stands on disk, and changes nothing: a link where the payload needs a real
 // folder is only reported, and the writer removes it after the check passed.
-#include "setup/extraction/CDiskOutputer.h"
 #include "setup/extraction/ExtractionCheck.h"
+#include "setup/extraction/CDiskOutputer.h"
 
 #include "base/KnownFolders.h"
 
@@ -83,7 +83,9 @@ TEST_P(CheckWithALinkOnTheWay, PassingCheckReportsTheLinkForTheWriter) {
 
 INSTANTIATE_TEST_SUITE_P(Links, CheckWithALinkOnTheWay,
                          testing::Values(LinkCase{"toFolder", true}, LinkCase{"toFile", false}),
-                         [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LinkCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // One entry that would climb out of its directory refuses the whole payload,
 // and the check creates nothing on the way.

@@ -1,4 +1,5 @@
 #include "ui/resource/ZuResourceMapping.h"
+#include "base/Handles.h"
 
 #include <windows.h>
 
@@ -41,20 +42,19 @@ ZuByteArray ZuResourceMappingFile::data(const ZuUrl& url) const {
     ZuByteArray stored = ZuResourceMapping::data(url);
     if (!stored.isEmpty())
         return stored;
-    HANDLE file = CreateFileW(url.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    quor::FileHandle file(CreateFileW(url.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return {};
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
     // Pictures and texts are small; anything beyond 256 MB is not one of them.
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (256 << 20)) {
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < (256 << 20)) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD read = 0;
-        if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+        if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
             read = 0;
         bytes.resize(read);
     }
-    CloseHandle(file);
     return ZuByteArray::fromVector(std::move(bytes));
 }
