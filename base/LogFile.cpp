@@ -23,6 +23,7 @@ LogFile::LogFile(std::wstring directory, const wchar_t* fileName) : m_directory(
 }
 
 LogFile::~LogFile() {
+    flushHeldRecords();
     if (m_file != INVALID_HANDLE_VALUE)
         CloseHandle(m_file);
 }
@@ -97,16 +98,53 @@ void LogFile::writeV(const wchar_t* format, va_list args) {
         return;
     if (!ensureOpen())
         return;
+    AcquireSRWLockExclusive(&m_writeLock);
+    if (m_holds > 0 && GetCurrentThreadId() == m_holder) {
+        if (m_held.empty())
+            m_heldSince = GetTickCount();
+        m_held.append(record, static_cast<size_t>(length));
+        if (m_held.size() * sizeof(wchar_t) >= kBatchBytes || GetTickCount() - m_heldSince >= kBatchDelayMs)
+            flushHeldRecords();
+    } else {
+        flushHeldRecords();
+        append(record, static_cast<DWORD>(length * sizeof(wchar_t)));
+    }
+    ReleaseSRWLockExclusive(&m_writeLock);
+}
+
+void LogFile::append(const void* bytes, DWORD size) {
     // Appending is one step on Windows, but not everywhere (Wine finds the end
     // and then writes): the records of this process's threads, and of other
     // processes, take their turns.
-    AcquireSRWLockExclusive(&m_writeLock);
     OVERLAPPED guard = guardByte();
     bool locked = LockFileEx(m_file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &guard) != 0;
     DWORD written = 0;
-    WriteFile(m_file, record, static_cast<DWORD>(length * sizeof(wchar_t)), &written, nullptr);
+    WriteFile(m_file, bytes, size, &written, nullptr);
     if (locked)
         UnlockFileEx(m_file, 0, 1, 0, &guard);
+}
+
+void LogFile::flushHeldRecords() {
+    if (!m_held.empty() && m_opened.load(std::memory_order_acquire))
+        append(m_held.data(), static_cast<DWORD>(m_held.size() * sizeof(wchar_t)));
+    m_held.clear();
+}
+
+void LogFile::holdRecords() {
+    AcquireSRWLockExclusive(&m_writeLock);
+    if (m_holds++ == 0) {
+        m_holder = GetCurrentThreadId();
+        m_held.reserve(kBatchBytes / sizeof(wchar_t) + kMessageCapacity + 32);
+    }
+    ReleaseSRWLockExclusive(&m_writeLock);
+}
+
+void LogFile::releaseRecords() {
+    AcquireSRWLockExclusive(&m_writeLock);
+    if (m_holds > 0 && --m_holds == 0) {
+        flushHeldRecords();
+        m_held.shrink_to_fit();
+    }
     ReleaseSRWLockExclusive(&m_writeLock);
 }
 
@@ -126,6 +164,14 @@ namespace {
 // Created before the entry function runs, so that its directory exists by then.
 [[maybe_unused]] LogFile& g_processLog = processLog();
 } // namespace
+
+LogBatch::LogBatch() {
+    processLog().holdRecords();
+}
+
+LogBatch::~LogBatch() {
+    processLog().releaseRecords();
+}
 
 void setLogFileName(const wchar_t* name) {
     processLog().setFileName(name);

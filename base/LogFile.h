@@ -32,9 +32,24 @@ public:
     const std::wstring& path() const { return m_path; }
     const std::wstring& directory() const { return m_directory; }
 
+    // While held, the records of the holding thread are gathered and written
+    // together, each batch under one lock of the file: a run that logs
+    // thousands of records in a row (an entry each) pays for a handful of
+    // writes. Gathered records reach the file with the first record of the
+    // holder written kBatchDelayMs or more after them, once kBatchBytes are
+    // gathered, with any other thread's record (which goes straight after
+    // them, so the file keeps the order of the calls), or when the hold ends.
+    void holdRecords();
+    void releaseRecords();
+    static constexpr size_t kBatchBytes = 32768;
+    static constexpr DWORD kBatchDelayMs = 100;
+
 private:
     bool ensureOpen();
     bool open();
+    // With m_writeLock held: one write of `bytes` at the file's end.
+    void append(const void* bytes, DWORD size);
+    void flushHeldRecords();
 
     HANDLE m_file = INVALID_HANDLE_VALUE; // written once, before m_opened is set
     std::atomic<bool> m_opened{false};
@@ -42,6 +57,19 @@ private:
     SRWLOCK m_writeLock = SRWLOCK_INIT; // one record at a time
     std::wstring m_path;
     std::wstring m_directory;
+    int m_holds = 0;       // under m_writeLock
+    DWORD m_holder = 0;    // the thread whose records are gathered
+    std::wstring m_held;   // gathered records, under m_writeLock
+    DWORD m_heldSince = 0; // tick of the first gathered record
+};
+
+// Holds this thread's records of the process log for a scope (see LogFile::holdRecords).
+class LogBatch {
+public:
+    LogBatch();
+    ~LogBatch();
+    LogBatch(const LogBatch&) = delete;
+    LogBatch& operator=(const LogBatch&) = delete;
 };
 
 // The process-wide log, created during static initialisation in the roaming

@@ -138,6 +138,8 @@ bool QuorSetupDecompressor::_extract(HGLOBAL resource, DWORD size, IDecompressCa
         if (payloadFileOffset(GetModuleHandleW(nullptr), bytes, size, &file, &offset))
             archive.readBlocksFromFile(file, offset);
         cleanUpFile();
+        // Two records an entry: written in batches, not one write each.
+        quor::LogBatch batch;
         result = extractArchive(archive, outputer, cancel);
     } else {
         quor::logMessage(

@@ -237,3 +237,49 @@ TEST(LogFile, ThreadsStartingTogetherOpenTheFileOnce) {
     EXPECT_EQ(messages.size(), static_cast<size_t>(kThreads * kCount));
     EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kCount));
 }
+
+// Records held by one thread wait for the batch to end, or for a record of
+// another thread, which follows them: the file keeps the order of the calls.
+TEST(LogFile, HeldRecordsKeepTheirOrderAndReachTheFile) {
+    TempDir temp;
+    LogFile log(temp.path() + L"held\\", L"held.log");
+    log.write(L"before");
+    log.holdRecords();
+    log.write(L"held %d", 1);
+    std::vector<std::wstring> records;
+    ASSERT_TRUE(readRecords(log.path(), &records));
+    EXPECT_EQ(records, std::vector<std::wstring>{L"before"}) << "gathered, not yet written";
+    log.write(L"held %d", 2);
+
+    std::thread other([&log] { log.write(L"another thread"); });
+    other.join();
+    records.clear();
+    ASSERT_TRUE(readRecords(log.path(), &records));
+    EXPECT_EQ(records, (std::vector<std::wstring>{L"before", L"held 1", L"held 2", L"another thread"}));
+
+    log.write(L"held %d", 3);
+    log.releaseRecords();
+    log.write(L"after");
+    records.clear();
+    ASSERT_TRUE(readRecords(log.path(), &records));
+    EXPECT_EQ(records,
+              (std::vector<std::wstring>{L"before", L"held 1", L"held 2", L"another thread", L"held 3", L"after"}));
+}
+
+// A long run of held records goes out in batches while it lasts.
+TEST(LogFile, HeldRecordsGoOutOnceABatchIsFull) {
+    TempDir temp;
+    LogFile log(temp.path() + L"batch\\", L"batch.log");
+    log.holdRecords();
+    const int count = static_cast<int>(LogFile::kBatchBytes / sizeof(wchar_t) / 30) + 10;
+    for (int i = 0; i < count; ++i)
+        log.write(L"record number %05d", i);
+    std::vector<std::wstring> records;
+    ASSERT_TRUE(readRecords(log.path(), &records));
+    EXPECT_GT(records.size(), 0u) << "a full batch is written while the hold lasts";
+    log.releaseRecords();
+    records.clear();
+    ASSERT_TRUE(readRecords(log.path(), &records));
+    ASSERT_EQ(records.size(), static_cast<size_t>(count));
+    EXPECT_EQ(records.back(), L"record number " + std::to_wstring(count - 1 + 100000).substr(1));
+}
