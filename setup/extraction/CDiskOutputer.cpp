@@ -147,7 +147,10 @@ std::wstring CDiskOutputer::mapEntry(const std::wstring& name, bool* isRootEntry
 bool CDiskOutputer::_unlinkedFolder(const std::wstring& folder) {
     if (m_realFolders.count(folder))
         return true;
-    DWORD attributes = GetFileAttributesW(folder.c_str());
+    return _unlinkedFolder(folder, GetFileAttributesW(folder.c_str()));
+}
+
+bool CDiskOutputer::_unlinkedFolder(const std::wstring& folder, DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;
     const bool isDirectory = attributes & FILE_ATTRIBUTE_DIRECTORY;
@@ -183,13 +186,25 @@ bool CDiskOutputer::_prepareEntry(const std::wstring& name, EntryTarget* target)
         return false;
     if (target->isRootEntry)
         return true;
+    // Each folder is looked at once; nothing exists below a folder that does
+    // not, and nothing but this run's own files in a folder this run made.
     const std::wstring& path = target->path;
     for (size_t at = target->directory.size(); at < path.size();) {
         size_t end = path.find(L'\\', at);
         if (end == std::wstring::npos)
             end = path.size();
-        if (end > at && !_unlinkedFolder(path.substr(0, end)))
-            return false;
+        if (end > at) {
+            if (end == path.size() && m_createdFolders.count(path.substr(0, at - 1)))
+                return true;
+            std::wstring place = path.substr(0, end);
+            if (!m_realFolders.count(place)) {
+                const DWORD attributes = GetFileAttributesW(place.c_str());
+                if (attributes == INVALID_FILE_ATTRIBUTES)
+                    return true;
+                if (!_unlinkedFolder(place, attributes))
+                    return false;
+            }
+        }
         at = end + 1;
     }
     return true;
@@ -202,20 +217,43 @@ bool CDiskOutputer::output(const wchar_t* name, bool isDirectory, const unsigned
         return false;
     if (target.isRootEntry)
         return true;
-    _createParent(name, target.path);
-    return _tryToDecompressItem(isDirectory, data, size, target.path);
+    _createParent(name, target);
+    const bool written = _tryToDecompressItem(isDirectory, data, size, target.path);
+    if (isDirectory)
+        _noteCreatedFolders(target, target.path);
+    return written;
 }
 
-void CDiskOutputer::_createParent(const wchar_t* name, const std::wstring& path) {
+// Folders that exist now, from `folder` up to the target directory: those not
+// known before were made by this run.
+void CDiskOutputer::_noteCreatedFolders(const EntryTarget& target, std::wstring folder) {
+    while (folder.size() > target.directory.size() && !m_realFolders.count(folder)) {
+        m_realFolders.insert(folder);
+        m_createdFolders.insert(folder);
+        const size_t slash = folder.find_last_of(L'\\');
+        if (slash == std::wstring::npos)
+            break;
+        folder.resize(slash);
+    }
+}
+
+void CDiskOutputer::_createParent(const wchar_t* name, const EntryTarget& target) {
+    const std::wstring& path = target.path;
     if (!wcschr(name, L'\\') && !wcschr(name, L'/'))
         return;
     std::wstring cut = path.substr(0, 259);
     size_t last = cut.find_last_of(L'\\');
     std::wstring parent = last == std::wstring::npos ? std::wstring() : cut.substr(0, last);
-    if (!parent.empty() && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (parent.empty() || m_realFolders.count(parent))
+        return;
+    if (GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) {
         int rc = SHCreateDirectoryExW(nullptr, parent.c_str(), nullptr);
-        if (rc != ERROR_SUCCESS && rc != ERROR_ALREADY_EXISTS && rc != ERROR_FILE_EXISTS)
+        if (rc != ERROR_SUCCESS && rc != ERROR_ALREADY_EXISTS && rc != ERROR_FILE_EXISTS) {
             quor::logMessage(L"SHCreateDirectory fail, path is %s, last error is %d", parent.c_str(), rc);
+            return;
+        }
+        if (rc == ERROR_SUCCESS)
+            _noteCreatedFolders(target, parent);
     }
 }
 
@@ -317,7 +355,7 @@ bool CDiskOutputer::beginEntry(const wchar_t* name, unsigned long long) {
     if (m_part.skipped)
         return true;
     m_part.path = target.path;
-    _createParent(name, target.path);
+    _createParent(name, target);
     if (_createPart())
         return true;
     quor::logMessage(L"CDiskOutputer::_tryToDecompressItem, strFilePath=%s, nTryCount=%d, bResult=%d",

@@ -93,7 +93,9 @@ private:
     // since the check.
     bool _prepareEntry(const std::wstring& name, EntryTarget* target);
     bool _unlinkedFolder(const std::wstring& folder);
-    void _createParent(const wchar_t* name, const std::wstring& path);
+    bool _unlinkedFolder(const std::wstring& folder, DWORD attributes);
+    void _createParent(const wchar_t* name, const EntryTarget& target);
+    void _noteCreatedFolders(const EntryTarget& target, std::wstring folder);
     bool _createPart();
     bool _placePart();
     void _dropPart();
@@ -112,5 +114,7 @@ private:
     QuorSetupListener* m_listener;
     // Folders already found to be real ones: each is looked at once.
     std::unordered_set<std::wstring> m_realFolders;
+    // Folders this run made: what they hold, this run wrote.
+    std::unordered_set<std::wstring> m_createdFolders;
     Part m_part;
 };

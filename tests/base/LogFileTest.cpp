@@ -262,8 +262,8 @@ TEST(LogFile, HeldRecordsKeepTheirOrderAndReachTheFile) {
     log.write(L"after");
     records.clear();
     ASSERT_TRUE(readRecords(log.path(), &records));
-    EXPECT_EQ(records,
-              (std::vector<std::wstring>{L"before", L"held 1", L"held 2", L"another thread", L"held 3", L"after"}));
+    EXPECT_EQ(records, (std::vector<std::wstring>{L"before", L"held 1", L"held 2", L"another thread",
+                                                  L"held 3", L"after"}));
 }
 
 // A long run of held records goes out in batches while it lasts.
