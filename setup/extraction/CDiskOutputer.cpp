@@ -162,8 +162,7 @@ bool CDiskOutputer::_unlinkedFolder(const std::wstring& folder, DWORD attributes
     // Removing a junction or symbolic link removes the link itself, never
     // what it points to; writing through it would put the product's files
     // among someone else's.
-    BOOL removed = isDirectory ? RemoveDirectoryW(folder.c_str()) : DeleteFileW(folder.c_str());
-    if (!removed || GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (!_removeLink(folder, isDirectory) || GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
         quor::logMessage(L"CDiskOutputer::unlinkFolders, %s is a link that cannot be removed, last error is "
                          L"%d; nothing is written through it.",
                          folder.c_str(), static_cast<int>(GetLastError()));
@@ -172,6 +171,10 @@ bool CDiskOutputer::_unlinkedFolder(const std::wstring& folder, DWORD attributes
     quor::logMessage(L"CDiskOutputer::unlinkFolders, removed the link %s; a real one takes its place.",
                      folder.c_str());
     return true;
+}
+
+bool CDiskOutputer::_removeLink(const std::wstring& link, bool isDirectory) {
+    return (isDirectory ? RemoveDirectoryW(link.c_str()) : DeleteFileW(link.c_str())) != 0;
 }
 
 bool CDiskOutputer::unlinkFolders(const std::vector<std::wstring>& folders) {

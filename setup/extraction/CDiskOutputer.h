@@ -83,6 +83,8 @@ protected:
     virtual void _moveAside(const std::wstring& path);
     // Puts the finished file `from` in place of `path`; false while `path` is in use.
     virtual bool _placeFile(const std::wstring& from, const std::wstring& path);
+    // Removes the junction or symbolic link `link` itself, never what it points to.
+    virtual bool _removeLink(const std::wstring& link, bool isDirectory);
 
 private:
     bool _tryToDecompressItem(bool isDirectory, const unsigned char* data, size_t size,

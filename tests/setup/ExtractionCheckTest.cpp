@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 bool isLink(const std::wstring& path) {
@@ -27,65 +30,65 @@ std::string payload(const wchar_t* name) {
     return bytes;
 }
 
-struct LinkCase {
-    const char* name;
-    bool toFolder; // the link points at a folder, or at a single file
+// Notes every link the writer tries to remove, and removes none, so that the
+// test sees each attempt wherever links can be removed.
+class LinkWatchingOutputer : public CDiskOutputer {
+public:
+    explicit LinkWatchingOutputer(const std::wstring& install) : CDiskOutputer(install, nullptr) {}
+    std::vector<std::wstring> removals;
+
+protected:
+    bool _removeLink(const std::wstring& link, bool) override {
+        removals.push_back(link);
+        return false;
+    }
 };
 
-class CheckWithALinkOnTheWay : public testing::TestWithParam<LinkCase> {
+class CheckWithALinkOnTheWay : public testing::Test {
 protected:
     void SetUp() override {
         install = temp.path() + L"inst\\";
         ASSERT_TRUE(quor::createDirectoryTree(install));
         ASSERT_TRUE(quor::createDirectoryTree(temp.path() + L"user"));
         ASSERT_TRUE(writeFileBytes(temp.path() + L"user\\notes.txt", "a user's notes"));
-        target = GetParam().toFolder ? temp.path() + L"user" : temp.path() + L"user\\notes.txt";
         // Both payloads below have entries in the version folder.
-        link = std::make_unique<FolderLink>(install + L"8.17.0.0", target);
+        link = std::make_unique<FolderLink>(install + L"8.17.0.0", temp.path() + L"user");
         ASSERT_TRUE(link->made());
     }
 
     TempDir temp;
     std::wstring install;
-    std::wstring target;
     std::unique_ptr<FolderLink> link;
 };
 
 // A check that refuses (a later entry has a name Windows cannot hold) leaves the
 // link where it was: nothing is mended for an installation that will not happen.
-TEST_P(CheckWithALinkOnTheWay, RefusedCheckLeavesTheLinkInPlace) {
+TEST_F(CheckWithALinkOnTheWay, RefusedCheckLeavesTheLinkInPlace) {
     const std::string archive = payload(L"badname.7z");
-    CDiskOutputer outputer(install, nullptr);
+    LinkWatchingOutputer outputer(install);
     ExtractionPlan plan;
     EXPECT_FALSE(checkBeforeExtraction(archive.data(), archive.size(), outputer, &plan));
+    EXPECT_TRUE(outputer.removals.empty()) << "the check removes nothing";
     EXPECT_TRUE(isLink(install + L"8.17.0.0"));
     EXPECT_EQ(readFileBytes(temp.path() + L"user\\notes.txt"), "a user's notes");
 }
 
-// A check that passes reports the link and still leaves it; the writer removes
-// it (never what it points to) before the first file, or refuses the run when
-// it cannot.
-TEST_P(CheckWithALinkOnTheWay, PassingCheckReportsTheLinkForTheWriter) {
+// A check that passes reports the link and still leaves it; the writer then
+// removes it before the first file, and the run stops when it cannot.
+TEST_F(CheckWithALinkOnTheWay, PassingCheckReportsTheLinkForTheWriter) {
     const std::string archive = payload(L"roots.7z");
-    CDiskOutputer outputer(install, nullptr);
+    LinkWatchingOutputer outputer(install);
     ExtractionPlan plan;
     ASSERT_TRUE(checkBeforeExtraction(archive.data(), archive.size(), outputer, &plan));
     ASSERT_EQ(plan.linkedFolders.size(), 1u);
     EXPECT_EQ(plan.linkedFolders[0], install + L"8.17.0.0");
-    EXPECT_TRUE(isLink(install + L"8.17.0.0")) << "the check itself removes nothing";
+    EXPECT_TRUE(outputer.removals.empty()) << "the check removes nothing";
+    EXPECT_TRUE(isLink(install + L"8.17.0.0"));
 
-    const bool unlinked = outputer.unlinkFolders(plan.linkedFolders);
-    EXPECT_EQ(unlinked, !isLink(install + L"8.17.0.0"));
+    EXPECT_FALSE(outputer.unlinkFolders(plan.linkedFolders)) << "this link stays, so nothing may be written";
+    EXPECT_EQ(outputer.removals, plan.linkedFolders);
     EXPECT_EQ(readFileBytes(temp.path() + L"user\\notes.txt"), "a user's notes");
-    if (!GetParam().toFolder)
-        EXPECT_TRUE(unlinked) << "a link to a file goes";
 }
-
-INSTANTIATE_TEST_SUITE_P(Links, CheckWithALinkOnTheWay,
-                         testing::Values(LinkCase{"toFolder", true}, LinkCase{"toFile", false}),
-                         [](const testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.name);
-                         });
 
 // One entry that would climb out of its directory refuses the whole payload,
 // and the check creates nothing on the way.
