@@ -15,11 +15,25 @@ namespace {
 // The failure code of an entry that could not be written or of a stop request.
 constexpr SRes kOutputFailed = SZ_ERROR_FAIL;
 
+// Joins the parts of an entry that wraps around a ring: one piece, made when
+// first needed, since most payloads never need it.
+class Scratch {
+public:
+    Byte* get() {
+        if (!m_bytes)
+            m_bytes.reset(new (std::nothrow) Byte[BlockDecoder::kPiece]);
+        return m_bytes.get();
+    }
+
+private:
+    std::unique_ptr<Byte[]> m_bytes;
+};
+
 // Hands over file entry `index` of at most one piece whole, once its bytes are
-// out and checked. `scratch` (one piece) joins an entry that wraps around a ring.
+// out and checked.
 SRes putWholeEntry(const PayloadArchive& archive, BlockDecoder& decoder, UInt32 index,
                    const PayloadArchive::Span& span, const wchar_t* name, ExtractionOutput& output,
-                   Byte* scratch, bool* outputFailed) {
+                   Scratch& scratch, bool* outputFailed) {
     const size_t length = static_cast<size_t>(span.size);
     const Byte* data = nullptr;
     size_t size = 0;
@@ -33,8 +47,13 @@ SRes putWholeEntry(const PayloadArchive& archive, BlockDecoder& decoder, UInt32 
         crc = CrcUpdate(crc, data, size);
         if (size == length)
             break;
-        memcpy(scratch + done, data, size);
-        data = scratch;
+        Byte* joined = scratch.get();
+        if (!joined) {
+            quor::logMessage(L"extractArchive, no memory for the entry buffer.");
+            return SZ_ERROR_MEM;
+        }
+        memcpy(joined + done, data, size);
+        data = joined;
     }
     if (!archive.entryCrcMatches(index, crc))
         return SZ_ERROR_CRC;
@@ -83,7 +102,7 @@ SRes putEntryInPieces(const PayloadArchive& archive, BlockDecoder& decoder, UInt
 // otherwise. A decoder or CRC error is returned (nothing unchecked is kept); a
 // refusal of the outputer sets `outputFailed`.
 SRes putFileEntry(const PayloadArchive& archive, BlockDecoder& decoder, UInt32 index, const wchar_t* name,
-                  ExtractionOutput& output, Byte* scratch, bool* outputFailed) {
+                  ExtractionOutput& output, Scratch& scratch, bool* outputFailed) {
     *outputFailed = false;
     const PayloadArchive::Span span = archive.span(index);
     if (span.block == PayloadArchive::kNoBlock) {
@@ -100,11 +119,7 @@ SRes putFileEntry(const PayloadArchive& archive, BlockDecoder& decoder, UInt32 i
 bool extractArchive(const PayloadArchive& archive, ExtractionOutput& output, IDecompressCancel* cancel) {
     // Blocks are decoded ahead on other threads while this one writes entries in order.
     BlockDecoder decoder(archive, decodingThreadCount());
-    std::unique_ptr<Byte[]> scratch(new (std::nothrow) Byte[BlockDecoder::kPiece]);
-    if (!scratch) {
-        quor::logMessage(L"extractArchive, no memory for the entry buffer.");
-        return false;
-    }
+    Scratch scratch;
     SRes result = SZ_OK;
     std::wstring name;
     const UInt32 count = archive.entryCount();
@@ -118,7 +133,7 @@ bool extractArchive(const PayloadArchive& archive, ExtractionOutput& output, IDe
                 outputFailed = !output.output(name.c_str(), true, nullptr, 0);
             } else {
                 result =
-                    putFileEntry(archive, decoder, i, name.c_str(), output, scratch.get(), &outputFailed);
+                    putFileEntry(archive, decoder, i, name.c_str(), output, scratch, &outputFailed);
                 if (result != SZ_OK) {
                     quor::logMessage(L"extractArchive, the entry cannot be decoded, file is %s, error is %d.",
                                      name.c_str(), static_cast<int>(result));
