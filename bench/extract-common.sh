@@ -19,19 +19,25 @@ fi
 start_server() {
   # The product data of earlier runs (logs of 30,000 lines, uninstaller copies).
   rm -rf "$prefix"/drive_c/users/*/AppData/Roaming/belvane
+  # A server left over from an earlier run would hold other settings.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
   wineserver -p
   # Wine's system processes start with the first program; start them outside the
   # measurement.
   "$wine" "$build/bench/EmbedPayload.exe" >/dev/null 2>&1 || true
-  # The wineserver's CPU time, in seconds: its working folder is named after the
+  # The wineserver's CPU time is read from its /proc entry: its working folder
+  # (/tmp/.wine-UID/ or a temporary folder, by build) is named after the
   # prefix's device and inode.
-  server_dir=$(printf '/tmp/.wine-%d/server-%x-%x' "$(id -u)" "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
+  local server_dir d
+  server_dir=$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
   server_pid=
   for d in /proc/[0-9]*; do
-    if [ "$(readlink "$d/cwd" 2>/dev/null)" = "$server_dir" ] && [ "$(cat "$d/comm" 2>/dev/null)" = wineserver ]; then
-      server_pid=${d#/proc/}
-    fi
+    case $(cat "$d/comm" 2>/dev/null) in
+      wineserver*) [[ $(readlink "$d/cwd" 2>/dev/null) != */$server_dir ]] || server_pid=${d#/proc/} ;;
+    esac
   done
+  [ -n "$server_pid" ] || echo "the prefix's wineserver was not found: its CPU time is not measured" >&2
 }
 ticks=$(getconf CLK_TCK)
 server_cpu() {

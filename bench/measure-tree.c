@@ -81,9 +81,10 @@ static int ownWorkRemains(void) {
         char* close = strrchr(stat, ')');
         char state = 0;
         int parent = 0;
-        if (!close || sscanf(close + 1, " %c %d", &state, &parent) != 2 || parent != self || state == 'Z')
+        if (!close || sscanf(close + 1, " %c %d", &state, &parent) != 2 || parent != self)
             continue;
-        if (!isWineSystemProcess(atoi(entry->d_name)))
+        /* A process that has ended is still to be reaped and counted. */
+        if (state == 'Z' || !isWineSystemProcess(atoi(entry->d_name)))
             remains = 1;
     }
     closedir(proc);
