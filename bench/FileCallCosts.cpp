@@ -84,9 +84,9 @@ int wmain(int argc, wchar_t** argv) {
     const int files = argc > 2 ? _wtoi(argv[2]) : 2000;
     QueryPerformanceFrequency(&g_frequency);
     CreateDirectoryW(root.c_str(), nullptr);
-    HANDLE log = CreateFileW((root + L"bench.log").c_str(), GENERIC_READ | FILE_APPEND_DATA,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+    HANDLE log =
+        CreateFileW((root + L"bench.log").c_str(), GENERIC_READ | FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     std::vector<unsigned char> bytes(1500, 0x5A);
 
@@ -98,7 +98,8 @@ int wmain(int argc, wchar_t** argv) {
         std::wstring path = root + name;
         logLine(log, L"CDiskOutputer::output, file is %s", path.c_str());
         timed(L"GetFileAttributesW (missing file)", [&] { return GetFileAttributesW(path.c_str()); });
-        DWORD attributes = timed(L"GetFileAttributesW (folder)", [&] { return GetFileAttributesW(parent.c_str()); });
+        DWORD attributes =
+            timed(L"GetFileAttributesW (folder)", [&] { return GetFileAttributesW(parent.c_str()); });
         if (attributes == INVALID_FILE_ATTRIBUTES)
             timed(L"SHCreateDirectoryExW (new folder)",
                   [&] { return SHCreateDirectoryExW(nullptr, parent.c_str(), nullptr); });
