@@ -2,12 +2,16 @@
 // (6 folders, 109 files), about 35.8 MiB, mostly executables and libraries
 // (7-Zip packs them as one BCJ2 block, the rest as a second block). Content is a
 // mix of incompressible and repetitive chunks, so that it packs to about 2/3.
-//   GenerateProductPayload.exe OUTPUT_DIRECTORY
+// With --small-files N, N small data files follow (64 to 3,000 bytes, 100 to a
+// folder under InstallDir\8.17.0.0\resources), for the per-file costs of a
+// product of many files.
+//   GenerateProductPayload.exe [--small-files N] OUTPUT_DIRECTORY
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -97,8 +101,14 @@ std::vector<unsigned char> content(Random& random, size_t size, int randomPercen
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        fwprintf(stderr, L"usage: GenerateProductPayload OUTPUT_DIRECTORY\n");
+    int smallFiles = 0;
+    if (argc == 4 && wcscmp(argv[1], L"--small-files") == 0) {
+        smallFiles = _wtoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc != 2 || smallFiles < 0) {
+        fwprintf(stderr, L"usage: GenerateProductPayload [--small-files N] OUTPUT_DIRECTORY\n");
         return 2;
     }
     std::wstring root = argv[1];
@@ -162,7 +172,26 @@ int wmain(int argc, wchar_t** argv) {
             wsprintfW(name, L"AppData\\data%02d.config", i);
         ok = ok && emit(name, size, 20, false);
     }
-    wprintf(L"%d folders, %d files, %llu bytes\n", static_cast<int>(sizeof folders / sizeof *folders), files,
+    // Many small files: resources of the kind a large product carries (images,
+    // layouts, translations), mostly repetitive, in folders of 100.
+    int smallFolders = 0;
+    if (smallFiles > 0) {
+        CreateDirectoryW((root + L"InstallDir\\8.17.0.0\\resources").c_str(), nullptr);
+        const wchar_t* kinds[] = {L"png", L"xml", L"qml", L"txt"};
+        for (int i = 0; ok && i < smallFiles; ++i) {
+            wchar_t folder[96], name[128];
+            wsprintfW(folder, L"InstallDir\\8.17.0.0\\resources\\p%03d", i / 100);
+            if (i % 100 == 0) {
+                CreateDirectoryW((root + folder).c_str(), nullptr);
+                ++smallFolders;
+            }
+            wsprintfW(name, L"%s\\r%05d.%s", folder, i, kinds[i % 4]);
+            size_t size = 64 + static_cast<size_t>(random.next() % 2937);
+            ok = emit(name, size, i % 4 == 0 ? 60 : 10, false);
+        }
+    }
+    wprintf(L"%d folders, %d files, %llu bytes\n",
+            static_cast<int>(sizeof folders / sizeof *folders) + smallFolders + (smallFiles > 0), files,
             static_cast<unsigned long long>(total));
     return ok ? 0 : 1;
 }

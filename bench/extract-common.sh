@@ -1,0 +1,86 @@
+# Shared by bench/run-extract-bench and bench/run-extract-profile (sourced; needs
+# root, prefix and work set): the prefix's environment, and how the payloads and
+# the installers under test are built.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+settings=$("$root/scripts/wine-prefix" --prefix "$prefix")
+while IFS= read -r setting; do
+  export "$setting"
+done <<<"$settings"
+export WINEDEBUG=-all
+wine=$WINELOADER
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's|/|\\|g')"; }
+have32=1
+/usr/lib/wine/wine --version >/dev/null 2>&1 || have32=0
+measure=$build/bench/measure-tree
+if [ ! -x "$measure" ] || [ "$root/bench/measure-tree.c" -nt "$measure" ]; then
+  cc -O2 -Wall -o "$measure" "$root/bench/measure-tree.c"
+fi
+# A wineserver of its own for the run, kept up between the programs.
+start_server() {
+  # The product data of earlier runs (logs of 30,000 lines, uninstaller copies).
+  rm -rf "$prefix"/drive_c/users/*/AppData/Roaming/belvane
+  # A server left over from an earlier run would hold other settings.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -p
+  # Wine's system processes start with the first program; start them outside the
+  # measurement.
+  "$wine" "$build/bench/EmbedPayload.exe" >/dev/null 2>&1 || true
+  # The wineserver's CPU time is read from its /proc entry: its working folder
+  # (/tmp/.wine-UID/ or a temporary folder, by build) is named after the
+  # prefix's device and inode.
+  local server_dir d
+  server_dir=$(printf 'server-%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
+  server_pid=
+  for d in /proc/[0-9]*; do
+    case $(cat "$d/comm" 2>/dev/null) in
+      wineserver*) [[ $(readlink "$d/cwd" 2>/dev/null) != */$server_dir ]] || server_pid=${d#/proc/} ;;
+    esac
+  done
+  [ -n "$server_pid" ] || echo "the prefix's wineserver was not found: its CPU time is not measured" >&2
+}
+ticks=$(getconf CLK_TCK)
+server_cpu() {
+  if [ -n "$server_pid" ] && [ -r "/proc/$server_pid/stat" ]; then
+    sed 's/.*) //' "/proc/$server_pid/stat" | awk -v t="$ticks" '{printf "%.2f", ($12 + $13) / t}'
+  else
+    echo 0
+  fi
+}
+
+pack() { # tree archive options...: packed as the installer build packs the payload
+  local tree=$1 archive=$2
+  shift 2
+  (cd "$tree" && 7zz a -t7z -bso0 -bsp0 -mx=9 "$@" -m0=LZMA -mmt=1 "$archive" .)
+}
+embed() { # installer archive output
+  "$wine" "$build/bench/EmbedPayload.exe" "$(winpath "$1")" "$(winpath "$2")" "$(winpath "$3")"
+}
+nsis() { # tree target output [uninstall]
+  local script=$work/$(basename "$3" .exe).nsi
+  {
+    echo 'Unicode true'
+    echo "Target $2"
+    echo 'SetCompressor /SOLID lzma'
+    echo 'SilentInstall silent'
+    echo 'SilentUnInstall silent'
+    echo 'RequestExecutionLevel user'
+    echo "OutFile \"$3\""
+    echo 'InstallDir "$TEMP\nsis-bench"'
+    echo 'Section'
+    echo '  SetOutPath "$INSTDIR"'
+    echo "  File /r \"$1/InstallDir/*\""
+    echo '  SetOutPath "$INSTDIR\appdata"'
+    echo "  File /r \"$1/AppData/*\""
+    [ -z "${4:-}" ] || echo '  WriteUninstaller "$INSTDIR\uninst.exe"'
+    echo 'SectionEnd'
+    [ -z "${4:-}" ] || printf '%s\n' 'Section Uninstall' '  RMDir /r "$INSTDIR"' 'SectionEnd'
+  } > "$script"
+  makensis -V1 "$script" >&2
+}
+facts() { # archive -> "entries unpacked_bytes blocks packed_bytes"
+  7zz l -slt "$1" | awk -F' = ' -v size="$(stat -c %s "$1")" '
+    /^Path = /{n++} /^Size = /{s+=$2} /^Blocks = /{if(!b) b=$2}
+    END{print n - 1, s, b, size}'
+}
+
