@@ -182,7 +182,15 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     // the "program name" starts after the switch.
     EXPECT_NE(log.find(L"Uninstall start, command line is -path " + quotedInstall()), std::wstring::npos);
     EXPECT_NE(log.find(L"QuorUninstallControl::uninstall, run model is 3."), std::wstring::npos);
-    EXPECT_EQ(log.find(L"QuorUninstallCore::removeRegistry"), std::wstring::npos) << "silent runs keep them";
+    // As in the interactive run: the entries go after the files, then the shortcuts.
+    size_t deleted = log.find(L"End delete files.");
+    size_t registry = log.find(L"QuorUninstallCore::removeRegistry.");
+    size_t shortcuts = log.find(L"QuorUninstallCore::removeShortcuts.");
+    ASSERT_NE(deleted, std::wstring::npos);
+    ASSERT_NE(registry, std::wstring::npos);
+    ASSERT_NE(shortcuts, std::wstring::npos);
+    EXPECT_LT(deleted, registry);
+    EXPECT_LT(registry, shortcuts);
 
     // Exactly one copy (the earlier one was cleared), in a GUID-named folder.
     EXPECT_FALSE(directoryExists(stale));
@@ -205,9 +213,15 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     EXPECT_EQ(runs[2].commandLine, L"-unreg");
     EXPECT_EQ(runs[2].workingDirectory, copies[0]);
 
-    EXPECT_TRUE(registryIntact());
+    EXPECT_FALSE(userKeyExists(kProductKey));
+    EXPECT_FALSE(userKeyExists(kUninstallKey));
+    EXPECT_FALSE(userValueExists(kRunKey, L"Quor"));
+    EXPECT_FALSE(userValueExists(kRunKey, L"QuorAssistant"));
     for (const std::wstring& file : links)
+        EXPECT_FALSE(fileExists(file)) << file;
+    for (const std::wstring& file : kept)
         EXPECT_TRUE(fileExists(file)) << file;
+    EXPECT_FALSE(directoryExists(folderPath(CSIDL_PROGRAMS) + L"\\Belvane"));
     EXPECT_TRUE(fileExists(productInfo)) << "the product data directory stays";
 }
 
