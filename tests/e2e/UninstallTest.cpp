@@ -78,6 +78,23 @@ std::vector<std::wstring> uninstallCopyFolders() {
     return folders;
 }
 
+// The log says that the files were deleted, then the registry entries and then the
+// shortcuts removed; `shortcutsAt` receives where the last of these lines begins.
+testing::AssertionResult removedAfterTheFiles(const std::wstring& log, size_t* shortcutsAt = nullptr) {
+    size_t deleted = log.find(L"End delete files.");
+    size_t registry = log.find(L"QuorUninstallCore::removeRegistry.");
+    size_t shortcuts = log.find(L"QuorUninstallCore::removeShortcuts.");
+    if (deleted == std::wstring::npos || registry == std::wstring::npos || shortcuts == std::wstring::npos)
+        return testing::AssertionFailure()
+               << "a step is missing from the log: " << deleted << ", " << registry << ", " << shortcuts;
+    if (!(deleted < registry && registry < shortcuts))
+        return testing::AssertionFailure()
+               << "out of order: " << deleted << ", " << registry << ", " << shortcuts;
+    if (shortcutsAt)
+        *shortcutsAt = shortcuts;
+    return testing::AssertionSuccess();
+}
+
 // What the installer leaves behind: the product's files with recorder programs
 // for the product and its tools, the registry entries and the shortcuts.
 class Installed : public testing::Test {
@@ -183,14 +200,7 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     EXPECT_NE(log.find(L"Uninstall start, command line is -path " + quotedInstall()), std::wstring::npos);
     EXPECT_NE(log.find(L"QuorUninstallControl::uninstall, run model is 3."), std::wstring::npos);
     // As in the interactive run: the entries go after the files, then the shortcuts.
-    size_t deleted = log.find(L"End delete files.");
-    size_t registry = log.find(L"QuorUninstallCore::removeRegistry.");
-    size_t shortcuts = log.find(L"QuorUninstallCore::removeShortcuts.");
-    ASSERT_NE(deleted, std::wstring::npos);
-    ASSERT_NE(registry, std::wstring::npos);
-    ASSERT_NE(shortcuts, std::wstring::npos);
-    EXPECT_LT(deleted, registry);
-    EXPECT_LT(registry, shortcuts);
+    EXPECT_TRUE(removedAfterTheFiles(log));
 
     // Exactly one copy (the earlier one was cleared), in a GUID-named folder.
     EXPECT_FALSE(directoryExists(stale));
@@ -251,14 +261,8 @@ TEST_F(Installed, InteractiveRelaunchMakesTheCopyDeleteThenRemoveRegistryAndShor
     EXPECT_FALSE(directoryExists(folderPath(CSIDL_PROGRAMS) + L"\\Belvane"));
 
     std::wstring log = uninstallLog();
-    size_t deleted = log.find(L"End delete files.");
-    size_t registry = log.find(L"QuorUninstallCore::removeRegistry.");
-    size_t shortcuts = log.find(L"QuorUninstallCore::removeShortcuts.");
-    ASSERT_NE(deleted, std::wstring::npos);
-    ASSERT_NE(registry, std::wstring::npos);
-    ASSERT_NE(shortcuts, std::wstring::npos);
-    EXPECT_LT(deleted, registry);
-    EXPECT_LT(registry, shortcuts);
+    size_t shortcuts = 0;
+    ASSERT_TRUE(removedAfterTheFiles(log, &shortcuts));
     // The progress window learns of the end only after the removals.
     size_t shown = log.find(L"Clean finish, stop timer.");
     ASSERT_NE(shown, std::wstring::npos);

@@ -33,18 +33,24 @@ check "QuorSetup.exe carries a valid signature" osslsigncode verify -CAfile cert
 check "the built Uninstall.exe carries a valid signature" \
   osslsigncode verify -CAfile cert.pem -in "$work/build/bin/Uninstall.exe"
 
-# The payload resource, taken out of the signed installer, and the uninstaller out of it.
+# The payload, taken out of the signed installer: 7-Zip opens the archive embedded in
+# the program directly, or lists the program's resources, among them the archive.
 mkdir -p pe payload
 7zz x -y -bso0 -bsp0 -ope "$setup" >extract.log 2>&1
-archive=
-while IFS= read -r -d '' file; do
-  if [ "$(head -c 6 "$file" | od -An -tx1 | tr -d ' \n')" = 377abcaf271c ]; then archive=$file; break; fi
-done < <(find pe -type f -print0)
-if [ -z "$archive" ]; then
-  echo "FAIL: no 7z archive among the installer's resources"; cat extract.log; exit 1
+if [ -f pe/InstallDir/Uninstall.exe ]; then
+  rmdir payload && mv pe payload
+  echo "ok: 7-Zip reads the payload inside the signed installer"
+else
+  archive=
+  while IFS= read -r -d '' file; do
+    if [ "$(head -c 6 "$file" | od -An -tx1 | tr -d ' \n')" = 377abcaf271c ]; then archive=$file; break; fi
+  done < <(find pe -type f -print0)
+  if [ -z "$archive" ]; then
+    echo "FAIL: no 7z archive in the signed installer"; cat extract.log; exit 1
+  fi
+  echo "ok: payload found among the signed installer's resources ($archive)"
+  check "the payload unpacks" 7zz x -y -bso0 -bsp0 -opayload "$archive"
 fi
-echo "ok: payload found in the signed installer ($archive)"
-check "the payload unpacks" 7zz x -y -bso0 -bsp0 -opayload "$archive"
 check "the payload's Uninstall.exe carries a valid signature" \
   osslsigncode verify -CAfile cert.pem -in payload/InstallDir/Uninstall.exe
 check "the payload's Uninstall.exe is the built one" cmp payload/InstallDir/Uninstall.exe \
