@@ -48,6 +48,13 @@ bool RegistryKey::setString(const wchar_t* name, const std::wstring& value) {
            ERROR_SUCCESS;
 }
 
+bool RegistryKey::setDword(const wchar_t* name, DWORD value) {
+    if (!m_key)
+        return false;
+    return RegSetValueExW(m_key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+           ERROR_SUCCESS;
+}
+
 bool RegistryKey::readString(const wchar_t* name, std::wstring& value, DWORD bufferBytes) const {
     if (!m_key || bufferBytes < sizeof(wchar_t))
         return false;

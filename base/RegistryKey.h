@@ -27,6 +27,8 @@ public:
     // REG_SZ holding the string's code units without the terminating null, as
     // every value of the product is stored; readers accept both forms.
     bool setString(const wchar_t* name, const std::wstring& value);
+    // REG_DWORD.
+    bool setDword(const wchar_t* name, DWORD value);
     // Reads a string value with a buffer of `bufferBytes` bytes; false when the
     // value is missing, not a string, or larger than the buffer.
     bool readString(const wchar_t* name, std::wstring& value, DWORD bufferBytes = 2046) const;

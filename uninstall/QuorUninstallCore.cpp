@@ -8,6 +8,7 @@
 #include "base/ProductShortcuts.h"
 #include "uninstall/QuorFileCleaner.h"
 #include "uninstall/QuorRunningChecker.h"
+#include "uninstall/SilentCleanListener.h"
 #include "uninstall/UninstallMode.h"
 
 #include <windows.h>
@@ -20,13 +21,15 @@
 namespace product = quor::product;
 
 QuorUninstallCore::QuorUninstallCore(QuorUninstallListener* listener)
-    : m_checker(new QuorRunningChecker(listener)), m_cleaner(new QuorFileCleaner(listener)) {}
+    : m_checker(new QuorRunningChecker(listener)), m_cleaner(new QuorFileCleaner(listener)),
+      m_silentListener(new SilentCleanListener(*this)) {}
 
 QuorUninstallCore::~QuorUninstallCore() {
     m_checker->stop();
     m_cleaner->stop();
     delete m_checker;
     delete m_cleaner;
+    delete m_silentListener;
 }
 
 void QuorUninstallCore::setPath(const std::wstring& path) {
@@ -40,7 +43,7 @@ void QuorUninstallCore::setSilent(bool silent) {
     m_silent = silent;
     if (silent) {
         m_checker->setListener(nullptr);
-        m_cleaner->setListener(nullptr);
+        m_cleaner->setListener(m_silentListener);
     }
 }
 

@@ -5,6 +5,7 @@
 class QuorFileCleaner;
 class QuorRunningChecker;
 class QuorUninstallListener;
+class SilentCleanListener;
 
 // Everything of the uninstall that is not deleting files: the product-running
 // check, the relaunch from a copy outside the install directory, the start of
@@ -20,7 +21,8 @@ public:
 
     void setPath(const std::wstring& path);
     const std::wstring& path() const { return m_path; }
-    // Silent runs report nothing: both workers lose their listener.
+    // Silent runs report nothing: both workers lose their listener. The cleaner
+    // still removes the registry entries and shortcuts after a deletion it did.
     void setSilent(bool silent);
     bool silent() const { return m_silent; }
 
@@ -45,4 +47,5 @@ private:
     std::wstring m_path;
     QuorRunningChecker* m_checker;
     QuorFileCleaner* m_cleaner;
+    SilentCleanListener* m_silentListener;
 };

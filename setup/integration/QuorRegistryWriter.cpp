@@ -4,6 +4,7 @@
 #include "base/ProductInfo.h"
 #include "base/ProductRegistry.h"
 #include "base/RegistryKey.h"
+#include "setup/extraction/PayloadInstalledSize.h"
 #include "setup/integration/QuorWebAddresses.h"
 
 using quor::RegistryKey;
@@ -59,6 +60,18 @@ void QuorRegistryWriter::writeUninstallEntry() {
     entry.setString(L"Publisher", product::kPublisher);
     entry.setString(L"URLInfoAbout", quor::web::officialHomePage());
     entry.setString(L"DisplayVersion", product::kVersion);
+    // What Apps & Features and deployment tools read beside the values above.
+    entry.setString(L"InstallLocation", m_installDir);
+    entry.setString(L"DisplayIcon", m_installDir + product::kProductExe + L",0");
+    uint32_t kib = 0;
+    if (runningPayloadInstalledKiB(&kib))
+        entry.setDword(L"EstimatedSize", kib);
+    else
+        quor::logMessage(L"QuorSetupCore::_writeRegedit, installed size unknown, EstimatedSize not written.");
+    // There is nothing to modify or repair: the installer only installs.
+    entry.setDword(L"NoModify", 1);
+    entry.setDword(L"NoRepair", 1);
+    entry.setString(L"QuietUninstallString", L"\"" + m_installDir + product::kUninstallExe + L"\" -silence");
 }
 
 void QuorRegistryWriter::setAutoRun() {

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -53,7 +54,11 @@ void listFiles(const std::wstring& directory, const std::wstring& prefix) {
 void printValues(const std::wstring& key, std::initializer_list<const wchar_t*> names) {
     for (const wchar_t* name : names) {
         RegistryValue v = readRegistryValue(HKEY_CURRENT_USER, key, name);
-        if (v.found)
+        if (v.found && v.type == REG_DWORD && v.bytes.size() == sizeof(DWORD)) {
+            DWORD number = 0;
+            memcpy(&number, v.bytes.data(), sizeof number);
+            print(L"  HKCU\\" + key + L"  " + name + L" = " + std::to_wstring(number) + L"  (REG_DWORD)");
+        } else if (v.found)
             print(L"  HKCU\\" + key + L"  " + name + L" = \"" + v.text() + L"\"  (REG_SZ, " +
                   std::to_wstring(v.bytes.size()) + L" bytes)");
         else
@@ -137,7 +142,9 @@ int wmain(int argc, wchar_t** argv) {
     printValues(product::kProductKey, {product::kInstallDirValue, product::kRootPathValue});
     printValues(product::kRunKey, {product::kAssistantRunValue, product::kProductRunValue});
     printValues(std::wstring(product::kUninstallRoot) + L"\\" + product::kUninstallEntry,
-                {L"UninstallString", L"DisplayName", L"Publisher", L"URLInfoAbout", L"DisplayVersion"});
+                {L"UninstallString", L"DisplayName", L"Publisher", L"URLInfoAbout", L"DisplayVersion",
+                 L"InstallLocation", L"DisplayIcon", L"EstimatedSize", L"NoModify", L"NoRepair",
+                 L"QuietUninstallString"});
 
     print(L"Shortcuts:");
     printLinks(folder(CSIDL_DESKTOPDIRECTORY));

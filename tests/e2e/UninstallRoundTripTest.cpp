@@ -184,6 +184,16 @@ protected:
         EXPECT_TRUE(directoryExists(makerFolder));
     }
 
+    void expectInstallerEntriesGone() const {
+        EXPECT_FALSE(userKeyExists(product::kProductKey));
+        EXPECT_FALSE(userKeyExists(kUninstallKey.c_str()));
+        EXPECT_FALSE(userValueExists(product::kRunKey, product::kAssistantRunValue));
+        EXPECT_FALSE(userValueExists(product::kRunKey, product::kProductRunValue));
+        for (const std::wstring& link : installerLinks())
+            EXPECT_FALSE(fileExists(link)) << testing::PrintToString(link);
+        EXPECT_FALSE(directoryExists(makerFolder)) << "the emptied maker folder goes";
+    }
+
     // A user who uninstalls expects the product gone: its running programs and
     // the whole install directory; nothing else.
     void expectProductGoneAndTheRestKept() const {
@@ -246,8 +256,8 @@ TEST_F(RoundTrip, SilentUninstallFromTheInstallDirectoryRemovesTheSample) {
     EXPECT_TRUE(fileExists(copyFolder + L"\\uninstall.exe"));
     EXPECT_EQ(lines[2].workingDirectory, copyFolder);
 
-    // A silent run removes no registry entry and no shortcut.
-    expectInstallerEntriesInPlace();
+    // A silent run removes the registry entries and shortcuts as the interactive one does.
+    expectInstallerEntriesGone();
     EXPECT_TRUE(fileExists(productInfo)) << "the product data directory stays";
 }
 
@@ -277,14 +287,8 @@ TEST_F(RoundTrip, DeletionRunRemovesTheInstallation) {
     EXPECT_EQ(lines[1].commandLine, L"-unreg");
     EXPECT_NE(uninstallLog().find(L"QuorUninstallCore::removeShortcuts."), std::wstring::npos);
 
-    EXPECT_FALSE(userKeyExists(product::kProductKey));
-    EXPECT_FALSE(userKeyExists(kUninstallKey.c_str()));
-    EXPECT_FALSE(userValueExists(product::kRunKey, product::kAssistantRunValue));
-    EXPECT_FALSE(userValueExists(product::kRunKey, product::kProductRunValue));
-    for (const std::wstring& link : installerLinks())
-        EXPECT_FALSE(fileExists(link)) << testing::PrintToString(link);
+    expectInstallerEntriesGone();
     EXPECT_FALSE(fileExists(productLinkIn(desktop, product::kGameBoxLinkName)));
-    EXPECT_FALSE(directoryExists(makerFolder)) << "the emptied maker folder goes";
 
     EXPECT_TRUE(userValueExists(product::kRunKey, kOtherRunValue));
     EXPECT_TRUE(fileExists(desktop + L"\\" + kOtherLinkName));

@@ -76,6 +76,23 @@ std::vector<std::wstring> uninstallCopyFolders() {
     return folders;
 }
 
+// The log says that the files were deleted, then the registry entries and then the
+// shortcuts removed; `shortcutsAt` receives where the last of these lines begins.
+testing::AssertionResult removedAfterTheFiles(const std::wstring& log, size_t* shortcutsAt = nullptr) {
+    size_t deleted = log.find(L"End delete files.");
+    size_t registry = log.find(L"QuorUninstallCore::removeRegistry.");
+    size_t shortcuts = log.find(L"QuorUninstallCore::removeShortcuts.");
+    if (deleted == std::wstring::npos || registry == std::wstring::npos || shortcuts == std::wstring::npos)
+        return testing::AssertionFailure()
+               << "a step is missing from the log: " << deleted << ", " << registry << ", " << shortcuts;
+    if (!(deleted < registry && registry < shortcuts))
+        return testing::AssertionFailure()
+               << "out of order: " << deleted << ", " << registry << ", " << shortcuts;
+    if (shortcutsAt)
+        *shortcutsAt = shortcuts;
+    return testing::AssertionSuccess();
+}
+
 // What the installer leaves behind: the product's files with recorder programs
 // for the product and its tools, the registry entries and the shortcuts.
 class Installed : public testing::Test {
@@ -180,7 +197,8 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     // the "program name" starts after the switch.
     EXPECT_NE(log.find(L"Uninstall start, command line is -path " + quotedInstall()), std::wstring::npos);
     EXPECT_NE(log.find(L"QuorUninstallControl::uninstall, run model is 3."), std::wstring::npos);
-    EXPECT_EQ(log.find(L"QuorUninstallCore::removeRegistry"), std::wstring::npos) << "silent runs keep them";
+    // As in the interactive run: the entries go after the files, then the shortcuts.
+    EXPECT_TRUE(removedAfterTheFiles(log));
 
     // Exactly one copy (the earlier one was cleared), in a GUID-named folder.
     EXPECT_FALSE(directoryExists(stale));
@@ -203,9 +221,15 @@ TEST_F(Installed, SilentUninstallRelaunchesFromTheDataDirectoryAndDeletesTheInst
     EXPECT_EQ(runs[2].commandLine, L"-unreg");
     EXPECT_EQ(runs[2].workingDirectory, copies[0]);
 
-    EXPECT_TRUE(registryIntact());
+    EXPECT_FALSE(userKeyExists(kProductKey));
+    EXPECT_FALSE(userKeyExists(kUninstallKey));
+    EXPECT_FALSE(userValueExists(kRunKey, L"Quor"));
+    EXPECT_FALSE(userValueExists(kRunKey, L"QuorAssistant"));
     for (const std::wstring& file : links)
+        EXPECT_FALSE(fileExists(file)) << file;
+    for (const std::wstring& file : kept)
         EXPECT_TRUE(fileExists(file)) << file;
+    EXPECT_FALSE(directoryExists(folderPath(CSIDL_PROGRAMS) + L"\\Belvane"));
     EXPECT_TRUE(fileExists(productInfo)) << "the product data directory stays";
 }
 
@@ -235,14 +259,8 @@ TEST_F(Installed, InteractiveRelaunchMakesTheCopyDeleteThenRemoveRegistryAndShor
     EXPECT_FALSE(directoryExists(folderPath(CSIDL_PROGRAMS) + L"\\Belvane"));
 
     std::wstring log = uninstallLog();
-    size_t deleted = log.find(L"End delete files.");
-    size_t registry = log.find(L"QuorUninstallCore::removeRegistry.");
-    size_t shortcuts = log.find(L"QuorUninstallCore::removeShortcuts.");
-    ASSERT_NE(deleted, std::wstring::npos);
-    ASSERT_NE(registry, std::wstring::npos);
-    ASSERT_NE(shortcuts, std::wstring::npos);
-    EXPECT_LT(deleted, registry);
-    EXPECT_LT(registry, shortcuts);
+    size_t shortcuts = 0;
+    ASSERT_TRUE(removedAfterTheFiles(log, &shortcuts));
     // The progress window learns of the end only after the removals.
     size_t shown = log.find(L"Clean finish, stop timer.");
     ASSERT_NE(shown, std::wstring::npos);

@@ -71,9 +71,19 @@ TEST_F(RegistryWriter, WritesProductKeyAssistantAndUninstallEntry) {
         {kUninstallKey, L"Publisher", L"Belvane游戏网"},
         {kUninstallKey, L"URLInfoAbout", quor::web::officialHomePage()},
         {kUninstallKey, L"DisplayVersion", L"8.17.0.0"},
+        {kUninstallKey, L"InstallLocation", kDir},
+        {kUninstallKey, L"DisplayIcon", kDir + L"Quor.exe,0"},
+        {kUninstallKey, L"QuietUninstallString", L"\"" + kDir + L"Uninstall.exe\" -silence"},
     };
     for (const Expected& e : values)
         expectStringValue(e);
+    for (const wchar_t* name : {L"NoModify", L"NoRepair"}) {
+        RegistryValue flag = readRegistryValue(HKEY_CURRENT_USER, kUninstallKey, name);
+        EXPECT_EQ(flag.type, static_cast<DWORD>(REG_DWORD)) << name;
+        EXPECT_EQ(flag.bytes, std::string("\x01\0\0\0", 4)) << name;
+    }
+    // This test program carries no payload: no size is better than a wrong one.
+    EXPECT_FALSE(readRegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"EstimatedSize").found);
     EXPECT_FALSE(readRegistryValue(HKEY_CURRENT_USER, product::kRunKey, L"Quor").found)
         << "the product's own auto-start is written on request only";
 }

@@ -93,6 +93,40 @@ TEST_F(RemoveRegistry, NothingIsRemovedAfterTheCleanerRefusedTheDirectory) {
     EXPECT_TRUE(fileExists(decoy.path() + L"notes.txt"));
 }
 
+// A silent deletion run ends as the interactive one does: the entries go after
+// the files, and a refused run keeps them along with the files.
+TEST_F(RemoveRegistry, SilentDeletionRemovesTheEntriesAfterTheFiles) {
+    TempDir install;
+    ASSERT_TRUE(writeFileBytes(install.path() + L"Launcher.xml", "x"));
+    ASSERT_TRUE(writeFileBytes(install.path() + L"Quor.exe", "MZ"));
+    QuorUninstallCore core(nullptr);
+    core.setSilent(true);
+    core.setPath(install.path());
+    core.startClean(false);
+    EXPECT_FALSE(core.cleaner().refused());
+    EXPECT_FALSE(directoryExists(install.path()));
+    EXPECT_FALSE(valueExists(kRunKey, L"Quor"));
+    EXPECT_FALSE(valueExists(kRunKey, L"QuorAssistant"));
+    EXPECT_TRUE(valueExists(kRunKey, L"SomeoneElse"));
+    EXPECT_FALSE(keyExists(kProductKey));
+    EXPECT_FALSE(keyExists(kUninstallKey));
+}
+
+TEST_F(RemoveRegistry, RefusedSilentDeletionRemovesNothing) {
+    TempDir decoy;
+    ASSERT_TRUE(writeFileBytes(decoy.path() + L"notes.txt", "mine"));
+    QuorUninstallCore core(nullptr);
+    core.setSilent(true);
+    core.setPath(decoy.path());
+    core.startClean(false);
+    ASSERT_TRUE(core.cleaner().refused());
+    EXPECT_TRUE(valueExists(kRunKey, L"Quor"));
+    EXPECT_TRUE(valueExists(kRunKey, L"QuorAssistant"));
+    EXPECT_TRUE(valueExists(kProductKey, L"RootPath"));
+    EXPECT_TRUE(keyExists(kUninstallKey));
+    EXPECT_TRUE(fileExists(decoy.path() + L"notes.txt"));
+}
+
 std::wstring folderPath(int csidl) {
     wchar_t path[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
