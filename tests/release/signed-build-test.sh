@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# signed-build-test.sh SOURCE_DIR WORK_DIR: the release programs built with a signing
-# certificate. A throwaway certificate is made with openssl; the default preset is
-# configured with it in a folder of its own and builds QuorSetup (and with it
-# Uninstall). Then osslsigncode verifies the installer and the uninstaller taken out
+# signed-build-test.sh SOURCE_DIR WORK_DIR TREE: the release programs built with a
+# signing certificate. A throwaway certificate is made with openssl; the release
+# tree TREE (left by the reproducibility test, so that nothing is compiled again) is
+# configured with it and builds QuorSetup (and with it Uninstall). Then osslsigncode verifies the installer and the uninstaller taken out
 # of the installer's own payload, and the signed 32-bit installer installs silently
 # in the WOW64 prefix (scripts/wine-run32): it still finds and reads its payload.
 set -u
-src=$1 work=$2
+src=$1 work=$2 tree=$3
 prefix=${QUOR_WOW64_PREFIX:-$src/build/wow64prefix}
 fail=0
 check() { # check DESCRIPTION COMMAND...: runs it, reports ok or FAIL
@@ -23,15 +23,15 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 2 
   -addext "keyUsage=digitalSignature" >openssl.log 2>&1 || { cat openssl.log; exit 1; }
 
 started=$(date +%s)
-(cd "$src" && cmake --preset default -B "$work/build" -DQUOR_SIGN_CERT="$work/cert.pem" \
+(cd "$src" && cmake --preset default -B "$tree" -DQUOR_SIGN_CERT="$work/cert.pem" \
   -DQUOR_SIGN_KEY="$work/key.pem") >configure.log 2>&1 || { tail -30 configure.log; exit 1; }
-cmake --build "$work/build" --target QuorSetup >build.log 2>&1 || { tail -40 build.log; exit 1; }
+cmake --build "$tree" --target QuorSetup >build.log 2>&1 || { tail -40 build.log; exit 1; }
 echo "signed build: $(( $(date +%s) - started )) s"
-setup=$work/build/bin/QuorSetup.exe
+setup=$tree/bin/QuorSetup.exe
 
 check "QuorSetup.exe carries a valid signature" osslsigncode verify -CAfile cert.pem -in "$setup"
 check "the built Uninstall.exe carries a valid signature" \
-  osslsigncode verify -CAfile cert.pem -in "$work/build/bin/Uninstall.exe"
+  osslsigncode verify -CAfile cert.pem -in "$tree/bin/Uninstall.exe"
 
 # The payload, taken out of the signed installer: 7-Zip opens the archive embedded in
 # the program directly, or lists the program's resources, among them the archive.
@@ -54,7 +54,7 @@ fi
 check "the payload's Uninstall.exe carries a valid signature" \
   osslsigncode verify -CAfile cert.pem -in payload/InstallDir/Uninstall.exe
 check "the payload's Uninstall.exe is the built one" cmp payload/InstallDir/Uninstall.exe \
-  "$work/build/bin/Uninstall.exe"
+  "$tree/bin/Uninstall.exe"
 
 # Installed by the signed 32-bit installer.
 target='C:\quor-signed-test'
