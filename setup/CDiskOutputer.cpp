@@ -71,6 +71,7 @@ CDiskOutputer::CDiskOutputer(const std::wstring& rootDirectory, QuorSetupListene
 CDiskOutputer::CDiskOutputer(const TargetRoots& roots, QuorSetupListener* listener, IDecompressCancel* cancel)
     : m_roots(roots), m_listener(listener), m_cancel(cancel) {
     m_roots.install = withTrailingBackslash(m_roots.install);
+    m_record.setDirectories(m_roots.install, m_roots.appData);
 }
 
 CDiskOutputer::~CDiskOutputer() {
@@ -186,6 +187,7 @@ bool CDiskOutputer::output(const wchar_t* name, bool isDirectory, const unsigned
         return false;
     if (target.isRootEntry)
         return true;
+    m_record.noteTarget(target.path);
     _createParent(name, target.path);
     return _tryToDecompressItem(isDirectory, data, size, target.path);
 }
@@ -300,6 +302,7 @@ bool CDiskOutputer::beginEntry(const wchar_t* name, unsigned long long) {
     m_part.skipped = target.isRootEntry;
     if (m_part.skipped)
         return true;
+    m_record.noteTarget(target.path);
     m_part.path = target.path;
     _createParent(name, target.path);
     if (_createPart())

@@ -2,6 +2,7 @@
 
 #include "base/Handles.h"
 #include "setup/IDecompressOutput.h"
+#include "setup/InstallRecord.h"
 
 #include <windows.h>
 
@@ -101,4 +102,5 @@ private:
     // Folders already found to be real ones: each is looked at once.
     std::unordered_set<std::wstring> m_realFolders;
     Part m_part;
+    InstallRecord m_record;
 };
