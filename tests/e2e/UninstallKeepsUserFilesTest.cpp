@@ -122,7 +122,7 @@ TEST_P(UserFilesInTheInstallDirectory, StayWhenTheProductIsUninstalled) {
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(run.code(), 0);
     }
-    const std::vector<std::wstring> kept = {L"My Documents", L"Mine", L"budget.xls", L"my-notes.txt"};
+    const std::vector<std::wstring> kept = {L"Mine", L"My Documents", L"budget.xls", L"my-notes.txt"};
     EXPECT_EQ(namesIn(install), kept) << "the product is gone, the four user entries stay";
     EXPECT_EQ(readFileBytes(install + L"budget.xls"), "budget");
     EXPECT_EQ(readFileBytes(install + L"Mine\\notes.txt"), "notes");
