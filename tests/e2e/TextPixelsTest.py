@@ -1,8 +1,8 @@
 """Both programs' texts on screen in the test prefix, which has the fonts a user's
 plain Wine has (no font replacement): the uninstaller's question and its two buttons'
 captions, the installer's agreement line. Each is read as pixels of its text colour
-inside the element's accessible rectangle, so a text that is named in the tree but
-measures or draws as nothing fails."""
+(smoothed strokes count) inside the element's accessible rectangle, so a text that is
+named in the tree but measures or draws as nothing fails."""
 
 import os
 import shutil
@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "uninstall", "gui"))
 
 import quorgui  # noqa: E402
-from quorgui import (ROLE_CHECKBUTTON, ROLE_LINK, ROLE_PUSHBUTTON, ROLE_STATICTEXT, ROLE_WINDOW,  # noqa: E402
+from quorgui import (ROLE_LINK, ROLE_PUSHBUTTON, ROLE_STATICTEXT, ROLE_WINDOW,  # noqa: E402
                      STATE_INVISIBLE, GuiTestCase)
 from uninstall_session import Installation  # noqa: E402
 
@@ -23,10 +23,20 @@ AGREEMENT_COLOUR = (32, 124, 187)
 PIXELS_PER_CHARACTER = 8
 
 
-def text_pixels(shot, rect, colour, tolerance=24):
-    """How many pixels of `rect` have (nearly) the text colour."""
-    return sum(count for pixel, count in shot.colors(rect).items()
-               if all(abs(a - b) <= tolerance for a, b in zip(pixel, colour)))
+def text_pixels(shot, rect, colour, share=0.4):
+    """How many pixels of `rect` are at least `share` of the way from its background (its
+    most frequent colour) to the text colour: the strokes of smoothed text, which reach
+    the full colour only where they are wide."""
+    colours = shot.colors(rect)
+    if not colours:
+        return 0
+    background = max(colours, key=colours.get)
+    towards = [c - b for c, b in zip(colour, background)]
+    length = sum(d * d for d in towards)
+    if length == 0:
+        return 0
+    return sum(count for pixel, count in colours.items()
+               if sum((p - b) * d for p, b, d in zip(pixel, background, towards)) >= share * length)
 
 
 def middle(rect):
@@ -70,11 +80,14 @@ class TextPixelsTest(GuiTestCase):
     def test_the_installers_agreement_line_is_drawn(self):
         app = self.session.start("QuorSetup")
         self.addCleanup(app.kill)
-        box = self.session.find("agreementCheckbox", role=ROLE_CHECKBUTTON, app=app, timeout=30, where=shown)
+        # The toolkit's check box speaks as a push button whose value is its state and text.
+        box = self.session.find("agreementCheckbox", role=ROLE_PUSHBUTTON, app=app, timeout=30, where=shown)
+        text = box.value.split(" ", 1)[1]
+        self.assertEqual(text, "已阅读并同意Quor语音软件")
         link = self.session.find("agreementLabel", role=ROLE_LINK, app=app, where=shown)
         x, y, w, h = box.rect
         # The box's own picture stands left of its text.
-        self.expect_text("the agreement", (x + h, y, w - h, h), AGREEMENT_COLOUR, len(box.value))
+        self.expect_text("the agreement", (x + h, y, w - h, h), AGREEMENT_COLOUR, len(text))
         self.expect_text("the licence link", link.rect, AGREEMENT_COLOUR, len(link.value))
 
 
