@@ -6,6 +6,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Waiting.h"
 
 #include <windows.h>
 
@@ -34,15 +35,6 @@ size_t countIn(const std::wstring& text, const std::wstring& what) {
     for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1))
         ++count;
     return count;
-}
-
-template <typename F> bool waitFor(F condition, DWORD ms) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (condition())
-            return true;
-        Sleep(50);
-    }
-    return condition();
 }
 
 struct ProcessWindows {
@@ -99,11 +91,11 @@ TEST(ForeignPayload, TheUninstallersProgressWindowIgnoresAValueItDidNotPost) {
     ASSERT_TRUE(uninstaller.started);
     std::vector<HWND> windows;
     ASSERT_TRUE(
-        waitFor([&] { return !(windows = visibleWindowsOf(uninstaller.pi.dwProcessId)).empty(); }, 30000))
+        waitUntil([&] { return !(windows = visibleWindowsOf(uninstaller.pi.dwProcessId)).empty(); }, 30000))
         << "the progress window shows";
     for (uintptr_t value : bogusValues())
         ASSERT_TRUE(PostMessageW(windows[0], kUninstallProgress, 0, static_cast<LPARAM>(value)));
-    EXPECT_TRUE(waitFor([&] { return countIn(logText(L"unistV2.log"), ignored) >= before + 3; }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return countIn(logText(L"unistV2.log"), ignored) >= before + 3; }, 20000))
         << "each is logged";
     EXPECT_TRUE(uninstaller.running()) << "the uninstaller goes on";
     PostMessageW(windows[0], WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -124,7 +116,7 @@ TEST(ForeignPayload, TheInstallersCheckWindowIgnoresAPathItDidNotPost) {
     Started installer(testBinDirectory() + L"QuorSetup.exe", L"");
     ASSERT_TRUE(installer.started);
     std::vector<HWND> windows;
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             windows = visibleWindowsOf(installer.pi.dwProcessId);
             return !windows.empty() &&
@@ -135,7 +127,7 @@ TEST(ForeignPayload, TheInstallersCheckWindowIgnoresAPathItDidNotPost) {
     ASSERT_EQ(windows.size(), 1u);
     for (uintptr_t value : bogusValues())
         ASSERT_TRUE(PostMessageW(windows[0], kShowMainUi, static_cast<WPARAM>(value), 0));
-    EXPECT_TRUE(waitFor([&] { return countIn(logText(L"setupV2.log"), ignored) >= before + 3; }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return countIn(logText(L"setupV2.log"), ignored) >= before + 3; }, 20000))
         << "each is logged";
     EXPECT_TRUE(installer.running()) << "the installer goes on";
     EXPECT_EQ(visibleWindowsOf(installer.pi.dwProcessId), windows) << "no wizard, the check window stays";

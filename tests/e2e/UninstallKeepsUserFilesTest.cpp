@@ -10,6 +10,7 @@
 #include "tests/support/Registry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UninstallerRun.h"
+#include "tests/support/Waiting.h"
 #include "uninstall/UninstallMode.h"
 
 #include <windows.h>
@@ -34,15 +35,6 @@ std::wstring uninstallLogPath() {
 size_t journalLines() {
     const std::string bytes = readFileBytes(dataDir() + L"product-journal.txt");
     return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-}
-
-template <typename F> bool waitFor(F condition, DWORD ms) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (condition())
-            return true;
-        Sleep(50);
-    }
-    return condition();
 }
 
 // The names directly inside `directory`, sorted.
@@ -92,7 +84,7 @@ protected:
         ASSERT_TRUE(fileExists(install + L"Quor.exe"));
         // The installer's four tools start without being waited for: all of them
         // are up before the uninstaller looks for what runs from the directory.
-        ASSERT_TRUE(waitFor([] { return journalLines() >= 4; }, 30000)) << "the installer's tools ran";
+        ASSERT_TRUE(waitUntil([] { return journalLines() >= 4; }, 30000)) << "the installer's tools ran";
         ASSERT_TRUE(writeFileBytes(install + L"my-notes.txt", "my notes"));
         ASSERT_TRUE(CreateDirectoryW((install + L"My Documents").c_str(), nullptr));
         ASSERT_TRUE(writeFileBytes(install + L"My Documents\\thesis.doc", "thesis"));
