@@ -2,6 +2,7 @@
 
 #include "base/FileOperations.h"
 #include "base/Handles.h"
+#include "base/InstallRecordFile.h"
 #include "base/InstallationLock.h"
 #include "base/LogFile.h"
 #include "base/ProcessImage.h"
@@ -13,6 +14,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -131,6 +133,24 @@ void QuorFileCleaner::_endInstallProcesses() {
     }
 }
 
+void QuorFileCleaner::_deleteEntry(const std::wstring& full, unsigned long attributes) {
+    quor::DirectoryEntryAction action = quor::directoryEntryAction(attributes);
+    if (action != quor::DirectoryEntryAction::RemoveFile) {
+        // A junction or directory link is removed itself; what it points to lies
+        // outside the installation and is never entered.
+        if (action == quor::DirectoryEntryAction::EmptyAndRemove)
+            _deleteDirectory(full);
+        RemoveDirectoryW(full.c_str());
+        return;
+    }
+    if (DeleteFileW(full.c_str()))
+        quor::logMessage(L"delete file %s success", full.c_str());
+    else
+        quor::logMessage(L"delete file %s fail, last error is %d", full.c_str(),
+                         static_cast<int>(GetLastError()));
+    _progressStep(full);
+}
+
 void QuorFileCleaner::_deleteDirectory(const std::wstring& directory) {
     if (directory.empty()) {
         quor::logMessage(L"QuorFileCleaner::_deleteDirectory, directory is empty.");
@@ -144,23 +164,83 @@ void QuorFileCleaner::_deleteDirectory(const std::wstring& directory) {
         std::wstring name = data.cFileName;
         if (name == L"." || name == L"..")
             continue;
-        std::wstring full = directory + L"\\" + name;
-        quor::DirectoryEntryAction action = quor::directoryEntryAction(data.dwFileAttributes);
-        if (action != quor::DirectoryEntryAction::RemoveFile) {
-            // A junction or directory link is removed itself; what it points to lies
-            // outside the installation and is never entered.
-            if (action == quor::DirectoryEntryAction::EmptyAndRemove)
-                _deleteDirectory(full);
-            RemoveDirectoryW(full.c_str());
+        _deleteEntry(directory + L"\\" + name, data.dwFileAttributes);
+    } while (FindNextFileW(find.get(), &data));
+}
+
+bool QuorFileCleaner::isProductTopLevelName(const std::wstring& name, bool isDirectory,
+                                            const std::vector<std::wstring>& recorded) {
+    auto same = [](const std::wstring& a, const std::wstring& b) {
+        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                    static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    };
+    // A file in use was moved aside to its name + ".old" by the installer.
+    auto owned = [&](const std::wstring& candidate) {
+        return same(name, candidate) || same(name, candidate + L".old");
+    };
+    for (const std::wstring& known : recorded)
+        if (owned(known))
+            return true;
+    namespace product = quor::product;
+    for (const wchar_t* own : {product::kUninstallExe, product::kProductExe, product::kLauncherXml,
+                               product::kUpdateWizardExe, product::kLauncherExe})
+        if (owned(own))
+            return true;
+    if (isDirectory)
+        return isVersionFolderName(name);
+    // What an installation that ended half-way may have left of an entry it wrote in pieces.
+    if (name.size() > 10 && same(name.substr(0, 5), L"~quor") && same(name.substr(name.size() - 5), L".part"))
+        return std::all_of(name.begin() + 5, name.end() - 5,
+                           [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    return false;
+}
+
+bool QuorFileCleaner::isVersionFolderName(const std::wstring& name) {
+    int groups = 0;
+    size_t digits = 0;
+    for (wchar_t c : name) {
+        if (c >= L'0' && c <= L'9') {
+            ++digits;
+        } else if (c == L'.' && digits > 0) {
+            ++groups;
+            digits = 0;
         } else {
-            if (DeleteFileW(full.c_str()))
-                quor::logMessage(L"delete file %s success", full.c_str());
-            else
-                quor::logMessage(L"delete file %s fail, last error is %d", full.c_str(),
-                                 static_cast<int>(GetLastError()));
-            _progressStep(full);
+            return false;
+        }
+    }
+    return digits > 0 && groups == 3;
+}
+
+unsigned int QuorFileCleaner::_deleteInstallation() {
+    std::vector<std::wstring> recorded;
+    const std::wstring dataDir = quor::setupDataDir(m_path);
+    if (!quor::readInstallRecord(dataDir, &recorded)) {
+        // Installed before the installer kept its names: all of it goes, as it always did.
+        quor::logMessage(L"QuorFileCleaner::execute, no record of the installed names, the whole directory "
+                         L"is deleted.");
+        _deleteDirectory(m_path);
+        return 0;
+    }
+    unsigned int kept = 0;
+    WIN32_FIND_DATAW data;
+    quor::FindHandle find(FindFirstFileW((m_path + L"\\*.*").c_str(), &data));
+    if (!find)
+        return 0;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const bool isDirectory = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        if (isProductTopLevelName(name, isDirectory, recorded)) {
+            _deleteEntry(m_path + L"\\" + name, data.dwFileAttributes);
+        } else {
+            // Neither the installation nor the product wrote it: someone's own file.
+            quor::logMessage(L"QuorFileCleaner::execute, keep %s: the installation did not write it.",
+                             (m_path + name).c_str());
+            ++kept;
         }
     } while (FindNextFileW(find.get(), &data));
+    return kept;
 }
 
 void QuorFileCleaner::execute() {
@@ -213,9 +293,13 @@ void QuorFileCleaner::execute() {
     _startQuorRun();
     _endInstallProcesses();
     quor::logMessage(L"Begin delete files, directory is %s", m_path.c_str());
-    _deleteDirectory(m_path);
+    const unsigned int kept = _deleteInstallation();
     quor::logMessage(L"End delete files.");
-    if (!RemoveDirectoryW(m_path.c_str()))
+    if (kept > 0)
+        quor::logMessage(
+            L"QuorFileCleaner::execute, %s stays: it holds %u names the installation did not write.",
+            m_path.c_str(), kept);
+    else if (!RemoveDirectoryW(m_path.c_str()))
         quor::logMessage(L"RemoveDirectory %s fail, last error is %d", m_path.c_str(),
                          static_cast<int>(GetLastError()));
     if (m_listener)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class QuorUninstallListener;
 
@@ -32,6 +33,14 @@ public:
     static int productInfoNumber(const std::wstring& file);
     // The same, for the first line's bytes (UTF-8, byte-order mark already removed).
     static int productInfoNumberFromLine(const std::string& line);
+    // Whether a name at the top of the install directory is the product's: one the
+    // installation recorded (or that name + ".old", where a file in use was moved
+    // aside), one of the product's own files, a version folder ("8.17.0.0"), or
+    // the temporary file of an entry written in pieces.
+    static bool isProductTopLevelName(const std::wstring& name, bool isDirectory,
+                                      const std::vector<std::wstring>& recorded);
+    // Four groups of digits joined by dots.
+    static bool isVersionFolderName(const std::wstring& name);
     // The process-wide progress counter.
     static unsigned int progressCount();
 
@@ -42,7 +51,11 @@ private:
     void _startInstallstat();
     void _startQuorRun();
     void _endInstallProcesses();
+    // Deletes what the installation wrote and the product owns; with no record
+    // of the installed names, the whole directory. The number of names kept.
+    unsigned int _deleteInstallation();
     void _deleteDirectory(const std::wstring& directory);
+    void _deleteEntry(const std::wstring& full, unsigned long attributes);
     void _progressStep(const std::wstring& name);
 
     std::wstring m_path;

@@ -3,6 +3,7 @@
 #include "base/LogFile.h"
 #include "ui/core/ZuDefaultFont.h"
 #include "ui/core/ZuEventSignalDispatch.h"
+#include "ui/core/ZuPostedPayload.h"
 #include "ui/core/ZuTimer.h"
 #include "ui/layout/ZuAnchors.h"
 #include "ui/scene/ZuMouseEvents.h"
@@ -122,10 +123,17 @@ void QuorMainWindow::showFinish() {
 
 void QuorMainWindow::onMessage(ZuGraphicsItem*, ZuWindowEvent* event) {
     if (event->message == MSG_UNINSTALL_PROGRESS) {
-        // The value was allocated by the sender and is ours once posted.
-        std::unique_ptr<double> fraction(reinterpret_cast<double*>(event->lParam));
+        // Only a value this process posted is taken; any other, which any
+        // process may post, is never looked at.
+        std::unique_ptr<double> fraction =
+            zuTakePostedPayload<double>(nativeHandle(), MSG_UNINSTALL_PROGRESS, event->lParam);
         if (fraction)
             m_progress->setValue(std::max(m_progress->value(), *fraction));
+        else
+            quor::logMessage(
+                L"QuorMainWindow::onMessage, MSG_UNINSTALL_PROGRESS with a value this process did "
+                L"not post (%p), ignored.",
+                reinterpret_cast<void*>(event->lParam));
     } else if (event->message == MSG_CLEAN_FINISH) {
         showFinish();
     }

@@ -1,9 +1,12 @@
 #include "uninstall/QuorUninstallUI.h"
 
 #include "base/LogFile.h"
+#include "ui/core/ZuPostedPayload.h"
 #include "uninstall/QuorMainWindow.h"
 #include "uninstall/QuorPromptWindow.h"
 #include "uninstall/QuorUninstallMessages.h"
+
+#include <memory>
 
 QuorUninstallUI::~QuorUninstallUI() {
     delete m_prompt;
@@ -58,10 +61,19 @@ void QuorUninstallUI::showMainWindow() {
 }
 
 void QuorUninstallUI::onProgress(const std::wstring&, unsigned int step, unsigned int total) {
-    double* fraction = new double(total ? static_cast<double>(step) / static_cast<double>(total) : 1.0);
-    // The window owns the value once posted; an unposted one is ours to free.
-    if (!post(mainWindowHandle(), L"onProgress", MSG_UNINSTALL_PROGRESS, reinterpret_cast<LPARAM>(fraction)))
-        delete fraction;
+    auto fraction =
+        std::make_unique<double>(total ? static_cast<double>(step) / static_cast<double>(total) : 1.0);
+    HWND window = mainWindowHandle();
+    if (!window) {
+        quor::logMessage(L"QuorUninstallUI::onProgress, no window, message %d not posted.",
+                         static_cast<int>(MSG_UNINSTALL_PROGRESS));
+        return;
+    }
+    // The window takes the value back by its address; one never delivered is
+    // freed by the registry of posted payloads.
+    if (!zuPostPayload(window, MSG_UNINSTALL_PROGRESS, std::move(fraction), false))
+        quor::logMessage(L"QuorUninstallUI::onProgress, PostMessage fail, last error is %d.",
+                         static_cast<int>(GetLastError()));
 }
 
 void QuorUninstallUI::onCleanFinish() {

@@ -13,8 +13,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     int exitCode = 0;
     {
         ZuApplication application;
-        if (!zuPreferDefaultFontFamily(L"Microsoft YaHei", 12))
-            zuFallBackToGenericDefaultFamily();
+        // Some of the characters the windows show: the question and the buttons.
+        const std::wstring family = zuChooseDefaultFont(L"Microsoft YaHei", 12, L"确定卸载Quor吗？取消重试");
+        quor::logMessage(L"Default font family is %s.", family.c_str());
         QuorUninstallControl control;
         control.uninstall(GetCommandLineW());
         exitCode = application.exec();

@@ -6,6 +6,7 @@
 #include "setup/windows/QuorMainWindow.h"
 #include "setup/windows/QuorSetupWindow.h"
 #include "setup/windows/SetupMessages.h"
+#include "ui/core/ZuPostedPayload.h"
 
 namespace {
 
@@ -122,12 +123,14 @@ void QuorSetupUI::onDecompressProgress(int index, int count) {
 }
 
 void QuorSetupUI::onPrepareShowMainUI(const std::wstring& path) {
-    // The receiving window owns the copy; when nothing receives it, it is freed here.
-    auto* copy = new std::wstring(path);
     // The line names the main window that the check window is about to open.
-    if (!post(m_checkWindow, MSG_SHOW_MAIN_UI, reinterpret_cast<WPARAM>(copy), 0, L"onPrepareShowMainUI",
-              L"MSG_SHOW_MAIN_UI", kMainWindow))
-        delete copy;
+    quor::logMessage(L"QuorSetupUI::onPrepareShowMainUI, post message MSG_SHOW_MAIN_UI to main window.");
+    // The check window takes the copy back by its address; a copy never
+    // delivered is freed by the registry of posted payloads.
+    HWND handle = m_checkWindow ? m_checkWindow->nativeHandle() : nullptr;
+    if (!handle || !zuPostPayload(handle, MSG_SHOW_MAIN_UI, std::make_unique<std::wstring>(path), true))
+        quor::logMessage(
+            L"QuorSetupUI::onPrepareShowMainUI, MSG_SHOW_MAIN_UI dropped, the window does not exist.");
 }
 
 void QuorSetupUI::onDecompressFinish() {

@@ -21,14 +21,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
         // (half a second under Wine) for nothing.
         bool silent = false;
         quor::tokenAfter(quor::tokenizeCommandLine(GetCommandLineW()), L"-silence", &silent);
-        // Without the preferred family and without the default one, text would draw
-        // through the fallback yet measure as nothing, and the pages lay out by
-        // measured text; an installed Chinese family keeps them readable.
-        if (!silent && !zuPreferDefaultFontFamily(L"Microsoft YaHei", 12) &&
-            !ZuDefaultFont::isFontFamilyAvailable(ZuDefaultFont::defaultFont())) {
-            for (const wchar_t* family : {L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"})
-                if (zuPreferDefaultFontFamily(family, 12))
-                    break;
+        if (!silent) {
+            // Some of the characters the pages show: the agreement line and the install button.
+            const std::wstring family = zuChooseDefaultFont(
+                L"Microsoft YaHei", 12,
+                L"\x5df2\x9605\x8bfb\x5e76\x540c\x610f\x8bb8\x53ef\x534f\x8bae\x5b89\x88c5");
+            quor::logMessage(L"Default font family is %s.", family.c_str());
         }
         auto* control = new QuorSetupControl;
         // Silent mode finishes inside startSetup, leaving its quit request for exec.

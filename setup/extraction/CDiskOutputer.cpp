@@ -70,6 +70,7 @@ CDiskOutputer::CDiskOutputer(const std::wstring& rootDirectory, QuorSetupListene
 CDiskOutputer::CDiskOutputer(const TargetRoots& roots, QuorSetupListener* listener)
     : m_roots(roots), m_listener(listener) {
     m_roots.install = withTrailingBackslash(m_roots.install);
+    m_record.setDirectories(m_roots.install, m_roots.appData);
 }
 
 CDiskOutputer::~CDiskOutputer() {
@@ -220,6 +221,7 @@ bool CDiskOutputer::output(const wchar_t* name, bool isDirectory, const unsigned
         return false;
     if (target.isRootEntry)
         return true;
+    m_record.noteTarget(target.path);
     _createParent(name, target);
     const bool written = _tryToDecompressItem(isDirectory, data, size, target.path);
     if (isDirectory)
@@ -357,6 +359,7 @@ bool CDiskOutputer::beginEntry(const wchar_t* name, unsigned long long) {
     m_part.skipped = target.isRootEntry;
     if (m_part.skipped)
         return true;
+    m_record.noteTarget(target.path);
     m_part.path = target.path;
     _createParent(name, target);
     if (_createPart())

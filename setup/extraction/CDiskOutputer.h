@@ -2,6 +2,7 @@
 
 #include "base/Handles.h"
 #include "setup/extraction/ExtractionOutput.h"
+#include "setup/extraction/InstallRecord.h"
 
 #include <windows.h>
 
@@ -119,4 +120,5 @@ private:
     // Folders this run made: what they hold, this run wrote.
     std::unordered_set<std::wstring> m_createdFolders;
     Part m_part;
+    InstallRecord m_record;
 };

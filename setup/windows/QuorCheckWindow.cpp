@@ -6,6 +6,7 @@
 #include "setup/windows/SetupSkin.h"
 #include "ui/core/ZuDefaultFont.h"
 #include "ui/core/ZuEventSignalDispatch.h"
+#include "ui/core/ZuPostedPayload.h"
 #include "ui/layout/ZuAnchors.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuPushButton.h"
 
+#include <memory>
 #include <string>
 
 ZU_DEFINE_CLASS(QuorCheckWindow, ZuFrameWindow, ZU_TAG('Q', 'C', 'W', 'W'))
@@ -120,14 +122,22 @@ void QuorCheckWindow::onWindowMessage(ZuWidgetItem*, ZuWindowEvent* event) {
         m_checkLabel->setText(L"Quor\x5b89\x88c5\x7a0b\x5e8f\x5df2\x7ecf\x5728\x8fd0\x884c\x3002");
         break;
     case MSG_SHOW_MAIN_UI: {
-        // The poster handed the path over; it is this window's to free.
-        auto* path = reinterpret_cast<std::wstring*>(event->wParam);
-        if (m_ui && path)
+        // Only a path this process posted is taken; any other value, which any
+        // process may post, is never looked at.
+        std::unique_ptr<std::wstring> path =
+            zuTakePostedPayload<std::wstring>(nativeHandle(), MSG_SHOW_MAIN_UI, event->wParam);
+        if (!path) {
+            quor::logMessage(
+                L"QuorCheckWindow::onWindowMessage, MSG_SHOW_MAIN_UI with a path this process did "
+                L"not post (%p), ignored.",
+                reinterpret_cast<void*>(event->wParam));
+            break;
+        }
+        if (m_ui)
             m_ui->showSetupMainUI(*path);
         else
-            quor::logMessage(L"QuorCheckWindow::onWindowMessage, MSG_SHOW_MAIN_UI without %s.",
-                             path ? L"a notification object" : L"a path");
-        delete path;
+            quor::logMessage(
+                L"QuorCheckWindow::onWindowMessage, MSG_SHOW_MAIN_UI without a notification object.");
         close();
         break;
     }

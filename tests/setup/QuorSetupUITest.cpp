@@ -2,9 +2,11 @@
 
 #include "setup/windows/QuorSetupWindow.h"
 #include "setup/windows/SetupMessages.h"
+#include "ui/core/ZuPostedPayload.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -80,10 +82,11 @@ TEST(QuorSetupUI, PostsEachReportToItsWindow) {
     EXPECT_EQ(check[0].message, 1126u);
     EXPECT_EQ(check[1].message, 1125u);
     EXPECT_EQ(check[2].message, 1128u);
-    auto* path = reinterpret_cast<std::wstring*>(check[2].wParam);
+    // The receiver takes the copy back by the pointer that came with the message.
+    std::unique_ptr<std::wstring> path = zuTakePostedPayload<std::wstring>(ui.checkWindow()->nativeHandle(),
+                                                                           MSG_SHOW_MAIN_UI, check[2].wParam);
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(*path, L"E:\\Elsewhere");
-    delete path; // the receiver owns it
 
     ui.onShowQuorRunning();
     ui.onShowRetryUI();

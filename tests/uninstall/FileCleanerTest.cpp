@@ -1,5 +1,6 @@
 #include "uninstall/QuorFileCleaner.h"
 
+#include "base/InstallRecordFile.h"
 #include "base/InstallationLock.h"
 #include "base/LogFile.h"
 #include "base/ProductInfo.h"
@@ -138,6 +139,102 @@ TEST_F(FileCleaner, ReadOnlyFilesStay) {
     EXPECT_FALSE(fileExists(install + L"Launcher.xml"));
     SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
+
+// With the installation's record of its names, only those, the product's own
+// names and its version folders go; the rest is someone's and stays, named in the log.
+TEST_F(FileCleaner, WithARecordKeepsWhatTheInstallationDidNotWrite) {
+    const std::wstring record = quor::setupDataDir(install) + quor::kInstallRecordFile;
+    ASSERT_TRUE(quor::writeInstallRecord(
+        quor::setupDataDir(install),
+        {L"Launcher.xml", L"Quor.exe", L"8.17.0.0", L"Microsoft.VC90.CRT", L"quor.dll", L"Uninstall.exe"}));
+    ASSERT_TRUE(CreateDirectoryW((install + L"Microsoft.VC90.CRT").c_str(), nullptr));
+    ASSERT_TRUE(writeFileBytes(install + L"Microsoft.VC90.CRT\\msvcr90.dll", "MZ"));
+    ASSERT_TRUE(writeFileBytes(install + L"QUOR.dll", "MZ"));
+    ASSERT_TRUE(writeFileBytes(install + L"quor.dll.old", "MZ"));
+    ASSERT_TRUE(writeFileBytes(install + L"~quor3.part", "half"));
+    // An earlier version's folder, never recorded.
+    ASSERT_TRUE(CreateDirectoryW((install + L"8.15.0.0").c_str(), nullptr));
+    ASSERT_TRUE(writeFileBytes(install + L"8.15.0.0\\old.dll", "MZ"));
+    const std::vector<std::wstring> kept = {L"budget.xls",   L"Mine",        L"8.17",
+                                            L"8.17.0.0.txt", L"~quorx.part", L"my-notes.txt"};
+    ASSERT_TRUE(writeFileBytes(install + L"budget.xls", "sums"));
+    ASSERT_TRUE(CreateDirectoryW((install + L"Mine").c_str(), nullptr));
+    ASSERT_TRUE(writeFileBytes(install + L"Mine\\notes.txt", "notes"));
+    ASSERT_TRUE(CreateDirectoryW((install + L"8.17").c_str(), nullptr));
+    ASSERT_TRUE(writeFileBytes(install + L"8.17.0.0.txt", "text"));
+    ASSERT_TRUE(writeFileBytes(install + L"~quorx.part", "text"));
+    ASSERT_TRUE(writeFileBytes(install + L"my-notes.txt", "notes"));
+    const std::wstring logPath = quor::processLog().path();
+    const size_t before = logText(logPath).size();
+
+    RecordingListener listener;
+    QuorFileCleaner cleaner(&listener);
+    cleaner.setPath(install);
+    cleaner.execute();
+
+    EXPECT_FALSE(cleaner.refused());
+    EXPECT_EQ(listener.finished, 1);
+    for (const wchar_t* gone : {L"Launcher.xml", L"Quor.exe", L"Uninstall.exe", L"8.17.0.0", L"8.15.0.0",
+                                L"Microsoft.VC90.CRT", L"QUOR.dll", L"quor.dll.old", L"~quor3.part"})
+        EXPECT_FALSE(fileExists(install + gone) || directoryExists(install + gone))
+            << testing::PrintToString(std::wstring(gone));
+    EXPECT_EQ(readFileBytes(install + L"budget.xls"), "sums");
+    EXPECT_EQ(readFileBytes(install + L"Mine\\notes.txt"), "notes");
+    EXPECT_TRUE(directoryExists(install + L"8.17")) << "not a version folder's name";
+    EXPECT_TRUE(fileExists(install + L"8.17.0.0.txt"));
+    EXPECT_TRUE(fileExists(install + L"~quorx.part"));
+    EXPECT_TRUE(directoryExists(install)) << "it still holds what is kept";
+    const std::wstring log = logText(logPath).substr(before);
+    for (const std::wstring& name : kept) {
+        const std::wstring line = L"QuorFileCleaner::execute, keep " + install + name + L":";
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::wstring::npos) << testing::PrintToString(name);
+        EXPECT_EQ(log.find(line, at + 1), std::wstring::npos)
+            << "named once: " << testing::PrintToString(name);
+    }
+    EXPECT_NE(log.find(L"holds 6 names the installation did not write."), std::wstring::npos) << log;
+    DeleteFileW(record.c_str());
+}
+
+TEST_F(FileCleaner, WithARecordAndNothingElseTheDirectoryGoes) {
+    const std::wstring record = quor::setupDataDir(install) + quor::kInstallRecordFile;
+    ASSERT_TRUE(quor::writeInstallRecord(quor::setupDataDir(install), {L"Quor.exe", L"Launcher.xml"}));
+    QuorFileCleaner cleaner(nullptr);
+    cleaner.setPath(install);
+    cleaner.execute();
+    EXPECT_FALSE(directoryExists(install)) << "the version folder and the product's own files were all of it";
+    DeleteFileW(record.c_str());
+}
+
+struct TopLevelCase {
+    const wchar_t* name;
+    bool isDirectory;
+    bool product;
+};
+
+class ProductTopLevelNames : public testing::TestWithParam<TopLevelCase> {};
+
+TEST_P(ProductTopLevelNames, AreTheRecordedTheProductsOwnAndVersionFolders) {
+    const TopLevelCase& c = GetParam();
+    EXPECT_EQ(QuorFileCleaner::isProductTopLevelName(c.name, c.isDirectory, {L"quor.dll", L"Res"}), c.product)
+        << testing::PrintToString(std::wstring(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductTopLevelNames,
+    testing::Values(TopLevelCase{L"quor.dll", false, true}, TopLevelCase{L"QUOR.DLL", false, true},
+                    TopLevelCase{L"quor.dll.old", false, true}, TopLevelCase{L"res", true, true},
+                    TopLevelCase{L"Uninstall.exe", false, true},
+                    TopLevelCase{L"uninstall.exe.old", false, true}, TopLevelCase{L"Quor.exe", false, true},
+                    TopLevelCase{L"Launcher.xml", false, true}, TopLevelCase{L"8.17.0.0", true, true},
+                    TopLevelCase{L"10.0.123.4", true, true}, TopLevelCase{L"~quor0.part", false, true},
+                    TopLevelCase{L"~quor17.part", false, true}, TopLevelCase{L"8.17.0.0", false, false},
+                    TopLevelCase{L"8.17.0", true, false}, TopLevelCase{L"8.17.0.0.0", true, false},
+                    TopLevelCase{L"8..17.0", true, false}, TopLevelCase{L".8.17.0", true, false},
+                    TopLevelCase{L"8.17.0.", true, false}, TopLevelCase{L"v8.17.0.0", true, false},
+                    TopLevelCase{L"~quor.part", false, false}, TopLevelCase{L"~quorx.part", false, false},
+                    TopLevelCase{L"quor.dll.bak", false, false}, TopLevelCase{L"budget.xls", false, false},
+                    TopLevelCase{L"My Documents", true, false}));
 
 TEST_F(FileCleaner, LinkedFolderInsideTheInstallationIsNotFollowed) {
     std::wstring outside = temp.path() + L"outside\\";

@@ -2,12 +2,15 @@
 
 #include "base/LogFile.h"
 #include "tests/uninstall/UninstallFixtures.h"
+#include "ui/core/ZuPostedPayload.h"
 #include "uninstall/QuorFileCleaner.h"
 #include "uninstall/QuorUninstallControl.h"
 #include "uninstall/QuorUninstallCore.h"
 #include "uninstall/QuorUninstallMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -63,10 +66,9 @@ TEST(UninstallUI, ProgressCarriesTheFractionOnTheHeap) {
         ASSERT_TRUE(takeMessage(ui.main, &msg));
         EXPECT_EQ(msg.message, static_cast<UINT>(MSG_UNINSTALL_PROGRESS));
         EXPECT_EQ(msg.wParam, 0u);
-        double* value = reinterpret_cast<double*>(msg.lParam);
-        ASSERT_NE(value, nullptr);
+        std::unique_ptr<double> value = zuTakePostedPayload<double>(ui.main, msg.message, msg.lParam);
+        ASSERT_NE(value, nullptr) << "posted through the registry of payloads";
         EXPECT_DOUBLE_EQ(*value, c.fraction);
-        delete value;
     }
 }
 

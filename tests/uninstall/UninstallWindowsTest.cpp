@@ -3,6 +3,7 @@
 #include "base/LogFile.h"
 #include "tests/uninstall/UninstallFixtures.h"
 #include "ui/core/ZuApplication.h"
+#include "ui/core/ZuPostedPayload.h"
 #include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "uninstall/QuorMainWindow.h"
@@ -12,6 +13,8 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -38,7 +41,7 @@ void pump() {
 }
 
 void postFraction(HWND window, double value) {
-    ASSERT_TRUE(PostMessageW(window, MSG_UNINSTALL_PROGRESS, 0, reinterpret_cast<LPARAM>(new double(value))));
+    ASSERT_TRUE(zuPostPayload(window, MSG_UNINSTALL_PROGRESS, std::make_unique<double>(value), false));
     pump();
 }
 
@@ -61,6 +64,33 @@ TEST_F(UninstallWindows, ProgressKeepsTheLargestFractionAndStaysFullAboveOne) {
     postFraction(window.nativeHandle(), 1.25);
     EXPECT_EQ(bar->value(), 1.0) << "more files than the total: the bar stays full";
     EXPECT_TRUE(bar->isVisible());
+}
+
+// Values that this process did not post with the message (any process may post
+// it): never read, never freed, each logged.
+TEST_F(UninstallWindows, ProgressWithAValueThisProcessDidNotPostIsIgnored) {
+    QuorMainWindow window;
+    ASSERT_TRUE(window.showWindow(SW_SHOWNOACTIVATE));
+    pump();
+    const std::wstring logPath = quor::processLog().path();
+    const size_t before = logText(logPath).size();
+    double onTheStack = 0.75;
+    for (LPARAM bogus : {LPARAM(0), LPARAM(0x12345678), reinterpret_cast<LPARAM>(&onTheStack)})
+        ASSERT_TRUE(PostMessageW(window.nativeHandle(), MSG_UNINSTALL_PROGRESS, 0, bogus));
+    pump();
+    const std::wstring log = logText(logPath).substr(before);
+    size_t lines = 0;
+    const std::wstring line =
+        L"QuorMainWindow::onMessage, MSG_UNINSTALL_PROGRESS with a value this process did not post";
+    for (size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3u) << testing::PrintToString(log);
+    EXPECT_EQ(onTheStack, 0.75);
+    // A value posted the proper way still moves the bar.
+    postFraction(window.nativeHandle(), 0.5);
+    auto* bar = zu_cast<ZuProgressBar>(named(&window, L"progressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->value(), 0.5);
 }
 
 TEST_F(UninstallWindows, FinishShowsTheEndAndLetsTheUserClose) {

@@ -34,3 +34,17 @@ bool zuPreferDefaultFontFamily(const wchar_t* family, double pixels);
 // fails): the generic family's own name then becomes the default. True when
 // the family was replaced.
 bool zuFallBackToGenericDefaultFamily();
+
+// The default-font rule of both programs, whose windows show the characters of
+// `sample` (Chinese): `preferred` at `pixels` when that family exists;
+// otherwise the default family when it exists and holds every character of
+// `sample`; otherwise an installed family that holds them all, at `pixels`;
+// otherwise the generic sans-serif family by its own name. Text in a family
+// that lacks the characters, or that GDI+ cannot make, draws as nothing or as
+// boxes. Returns the family now the default.
+std::wstring zuChooseDefaultFont(const wchar_t* preferred, double pixels, const wchar_t* sample);
+
+// Whether the installed family `family` holds a glyph of its own for every
+// character of `sample` (another family's glyphs that GDI would link in do
+// not count).
+bool zuFontFamilyHoldsText(const std::wstring& family, const wchar_t* sample);

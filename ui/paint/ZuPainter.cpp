@@ -285,9 +285,16 @@ Gdiplus::GpFont* ZuPainter::createFont(const ZuFont& font) {
     const ZuGdiplusApi* gdip = zuGdip();
     if (!gdip)
         return nullptr;
-    auto sansSerif = [gdip]() {
+    // The generic family, or where the system has none by that name (a plain
+    // Wine), the process's default family, which the start-up rule chose among
+    // the installed ones.
+    auto sansSerif = [gdip, &font]() {
         Gdiplus::GpFontFamily* family = nullptr;
         if (gdip->GdipGetGenericFontFamilySansSerif(&family) != Gdiplus::Ok)
+            family = nullptr;
+        const std::wstring fallback = ZuDefaultFont::defaultFont().family;
+        if (!family && fallback != font.family &&
+            (gdip->GdipCreateFontFamilyFromName(fallback.c_str(), nullptr, &family) != Gdiplus::Ok))
             family = nullptr;
         return family;
     };

@@ -3,6 +3,7 @@
 #include "ui/core/ZuApplication.h"
 #include "ui/core/ZuCursor.h"
 #include "ui/core/ZuDebugOutput.h"
+#include "ui/core/ZuPostedPayload.h"
 #include "ui/core/ZuWeakRef.h"
 #include "ui/scene/ZuGraphicsView.h"
 #include "ui/scene/ZuWinEvents.h"
@@ -233,6 +234,8 @@ LRESULT ZuWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 app->unregisterWindow(this);
         return 1;
     case WM_NCDESTROY:
+        // Messages still queued for this window are never delivered: their payloads go now.
+        ZuPostedPayloads::releaseFor(hwnd);
         m_finalDestroyed.invoke(nullptr, nullptr);
         if (self.get() && m_hwnd == hwnd)
             unbind();

@@ -103,18 +103,80 @@ TEST(ZuDefaultFont, DefaultsAndFamilyCheck) {
     EXPECT_TRUE(ZuDefaultFont::isFontFamilyAvailable(present));
 }
 
-TEST(ZuDefaultFont, MissingFamilyFallsBackToTheGenericFamilyByName) {
+// The rule both programs start with, in the test prefix: fonts as a plain Wine
+// has them (no "Microsoft YaHei", no "SimSun", no font replacement), and the
+// Chinese family that scripts/bootstrap installs.
+const wchar_t* const kChinese = L"确定卸载Quor吗？取消";
+
+class DefaultFontRule : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = ZuDefaultFont::defaultFont();
+        ZuDefaultFont::setDefaultFontFamily(L"No Such Family 7f3a");
+        ZuDefaultFont::setDefaultFontSize(14);
+    }
+    void TearDown() override {
+        ZuDefaultFont::setDefaultFontFamily(saved.family);
+        ZuDefaultFont::setDefaultFontSize(saved.size);
+    }
     ZuApplication app;
-    ZuFont saved = ZuDefaultFont::defaultFont();
-    ZuDefaultFont::setDefaultFontFamily(L"No Such Family 7f3a");
-    EXPECT_TRUE(zuFallBackToGenericDefaultFamily());
-    ZuFont now = ZuDefaultFont::defaultFont();
-    EXPECT_NE(now.family, L"No Such Family 7f3a");
-    EXPECT_TRUE(ZuDefaultFont::isFontFamilyAvailable(now)) << "text in it is measured as drawn";
-    EXPECT_FALSE(zuFallBackToGenericDefaultFamily()) << "a present family stays";
-    EXPECT_EQ(ZuDefaultFont::defaultFont().family, now.family);
-    ZuDefaultFont::setDefaultFontFamily(saved.family);
+    ZuFont saved;
+};
+
+TEST_F(DefaultFontRule, ThePreferredFamilyWhenItExists) {
+    EXPECT_EQ(zuChooseDefaultFont(L"WenQuanYi Micro Hei", 12, kChinese), L"WenQuanYi Micro Hei");
+    EXPECT_EQ(ZuDefaultFont::defaultFont().family, L"WenQuanYi Micro Hei");
+    EXPECT_EQ(ZuDefaultFont::defaultFont().size, 12.0);
 }
+
+TEST_F(DefaultFontRule, OtherwiseAnInstalledFamilyThatHoldsTheShownCharacters) {
+    const std::wstring family = zuChooseDefaultFont(L"Microsoft YaHei", 12, kChinese);
+    EXPECT_EQ(ZuDefaultFont::defaultFont().family, family);
+    EXPECT_EQ(ZuDefaultFont::defaultFont().size, 12.0);
+    EXPECT_TRUE(zuFontFamilyHoldsText(family, kChinese)) << testing::PrintToString(family);
+    EXPECT_TRUE(ZuDefaultFont::isFontFamilyAvailable(ZuDefaultFont::defaultFont()))
+        << "text in it is measured as drawn";
+}
+
+TEST_F(DefaultFontRule, AnExistingDefaultThatHoldsThemStays) {
+    ZuDefaultFont::setDefaultFontFamily(L"WenQuanYi Micro Hei");
+    EXPECT_EQ(zuChooseDefaultFont(L"No Such Family 7f3a", 12, kChinese), L"WenQuanYi Micro Hei");
+    EXPECT_EQ(ZuDefaultFont::defaultFont().size, 14.0) << "the default is kept as it is";
+}
+
+// Characters that no family holds (an unassigned code point) leave the generic
+// family, when the system has one by name, or the default as it was.
+TEST_F(DefaultFontRule, LastTheGenericFamily) {
+    const std::wstring family = zuChooseDefaultFont(L"No Such Family 7f3a", 12, L"\x0378");
+    EXPECT_EQ(ZuDefaultFont::defaultFont().family, family);
+    if (family != L"No Such Family 7f3a")
+        EXPECT_TRUE(ZuDefaultFont::isFontFamilyAvailable(ZuDefaultFont::defaultFont()));
+    EXPECT_EQ(ZuDefaultFont::defaultFont().size, 14.0);
+}
+
+struct HoldsCase {
+    const wchar_t* family;
+    const wchar_t* text;
+    bool holds;
+};
+
+class FontFamilyHoldsText : public testing::TestWithParam<HoldsCase> {};
+
+TEST_P(FontFamilyHoldsText, OnlyItsOwnGlyphsCount) {
+    ZuApplication app;
+    EXPECT_EQ(zuFontFamilyHoldsText(GetParam().family, GetParam().text), GetParam().holds)
+        << testing::PrintToString(std::wstring(GetParam().family));
+}
+
+// DejaVu Sans comes with scripts/bootstrap too; it has Latin letters only here.
+INSTANTIATE_TEST_SUITE_P(Cases, FontFamilyHoldsText,
+                         testing::Values(HoldsCase{L"WenQuanYi Micro Hei", kChinese, true},
+                                         HoldsCase{L"WenQuanYi Micro Hei", L"Quor", true},
+                                         HoldsCase{L"DejaVu Sans", L"Quor", true},
+                                         HoldsCase{L"DejaVu Sans", kChinese, false},
+                                         HoldsCase{L"No Such Family 7f3a", L"Quor", false},
+                                         HoldsCase{L"WenQuanYi Micro Hei", L"\x0378", false},
+                                         HoldsCase{L"", L"Quor", false}));
 
 namespace {
 

@@ -342,6 +342,10 @@ TEST_F(PainterTest, ChineseTextFallsBackWhenTheFamilyIsMissing) {
     font.size = 16;
     ASSERT_FALSE(ZuDefaultFont::isFontFamilyAvailable(font))
         << "this check needs a system without that family";
+    // As the programs start: a default family that holds the characters shown. A
+    // plain Wine has no generic sans-serif family by name for the fallback.
+    const ZuFont saved = ZuDefaultFont::defaultFont();
+    zuChooseDefaultFont(L"Microsoft YaHei", 12, L"欢迎安装");
     Gdiplus::GpFont* gpFont = ZuPainter::createFont(font);
     ASSERT_NE(gpFont, nullptr);
     zuGdip()->GdipDeleteFont(gpFont);
@@ -356,6 +360,8 @@ TEST_F(PainterTest, ChineseTextFallsBackWhenTheFamilyIsMissing) {
     // Measuring takes no fallback: a missing family measures as nothing.
     EXPECT_EQ(ZuPainter::measureText(ZuString(L"欢迎安装"), font), (ZuRectF{}));
     EXPECT_EQ(ZuPainter::measureTextWrapped(ZuString(L"欢迎安装"), font, 100), (ZuRectF{}));
+    ZuDefaultFont::setDefaultFontFamily(saved.family);
+    ZuDefaultFont::setDefaultFontSize(saved.size);
 }
 
 TEST_F(PainterTest, WrappedMeasureCoversTheDrawnText) {
