@@ -1,7 +1,7 @@
 // The extraction records the names it writes at the top of the install
 // directory, in the per-installation data directory, for the uninstaller.
 #include "setup/extraction/InstallRecord.h"
-#include "setup/CDiskOutputer.h"
+#include "setup/extraction/CDiskOutputer.h"
 
 #include "base/InstallRecordFile.h"
 #include "base/ProductPaths.h"
@@ -77,7 +77,7 @@ TEST(DiskOutputerRecord, EntriesWrittenToTheInstallDirectoryAreRecorded) {
     ASSERT_FALSE(data.empty());
     DeleteFileW((data + quor::kInstallRecordFile).c_str());
     {
-        CDiskOutputer outputer(install, nullptr, nullptr);
+        CDiskOutputer outputer(install, nullptr);
         const std::string bytes = "x";
         ASSERT_TRUE(outputer.output(L"InstallDir", true, nullptr, 0));
         ASSERT_TRUE(outputer.output(L"InstallDir/Quor.exe", false, bytesOf(bytes), 1));
