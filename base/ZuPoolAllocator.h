@@ -2,6 +2,7 @@
 
 #include "base/MemPool.h"
 
+#include <bits/functexcept.h>
 #include <cstddef>
 #include <new>
 
@@ -15,8 +16,10 @@ template <typename T> struct ZuPoolAllocator {
 
     T* allocate(size_t n) {
         void* p = mp_alloc(n * sizeof(T));
+        // Containers have no other way to fail. The runtime throws, so this
+        // also builds where our own code has no exception support.
         if (!p)
-            throw std::bad_alloc(); // containers have no other way to fail
+            std::__throw_bad_alloc();
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t) noexcept { mp_free(p); }
