@@ -356,6 +356,17 @@ TEST_F(SimpleEditTest, MouseSetsTheCursorAndSelects) {
     driver.doubleClick(x4, 20);
     EXPECT_EQ(anchor(), 0);
     EXPECT_EQ(cursor(), 8) << "a double click selects all";
+    driver.drag(x4, 20);
+    EXPECT_EQ(cursor(), 8) << "a move after the double-click's release selects nothing";
+    driver.type(L"QZ");
+    EXPECT_EQ(text(), L"QZ") << "typing replaces what the double-click selected";
+    driver.doubleClick(13, 20);
+    driver.doubleClick(13, 20);
+    EXPECT_EQ(anchor(), 0) << "a second double-click still selects all";
+    EXPECT_EQ(cursor(), 2);
+    driver.click(13, 20);
+    EXPECT_EQ(anchor(), 0);
+    EXPECT_EQ(cursor(), 0) << "a click after it places the caret again";
 }
 
 TEST_F(SimpleEditTest, ScrollOffsetKeepsTheCaretInside) {
