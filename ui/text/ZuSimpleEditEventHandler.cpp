@@ -300,7 +300,9 @@ void ZuSimpleEditEventHandler::charEvent(ZuCharEvent* event) {
     if (!event || !doc)
         return;
     const auto c = static_cast<wchar_t>(event->character);
-    if (c == 0 || keyHeld(VK_CONTROL) || keyHeld(VK_MENU))
+    // Control or Alt alone make shortcuts, whose characters are no text; AltGr
+    // arrives as both held together, and its characters ("@", "\\", "€") are.
+    if (c == 0 || keyHeld(VK_CONTROL) != keyHeld(VK_MENU))
         return;
     const Snapshot before = snapshot();
     const wchar_t high = m_pendingHigh;
