@@ -123,6 +123,10 @@ void ZuGraphicsScene::removeItem(ZuGraphicsItem* item) {
     dropFromBookkeeping(item);
     notify(ZuSceneObserver::AboutToRemove, item);
     bool dying = item->m_state & ZuGraphicsItem::BeingDestroyed;
+    // Views drop it from their hover stacks without a leave; a dying item's
+    // handler gives back what it holds when it is deleted.
+    if (!dying && item->eventHandler())
+        item->eventHandler()->hoverWithdrawn();
     if (dying)
         m_index->removeDyingItem(item);
     else
