@@ -369,8 +369,12 @@ bool ZuGraphicsScene::sendEvent(ZuSceneEvent* event) {
     if (!event)
         return false;
     ZuEventDispatcher* dispatcher = ZuEventDispatcher::instance();
+    ZuWeakRef self(this);
     if (dispatcher->sendToScene(this, event))
         return true;
+    // Its handler may have deleted the scene (with the window that owns it).
+    if (!self.get())
+        return false;
     ZuGraphicsItem* target = event->findTarget(this);
     if (!target)
         return false;
