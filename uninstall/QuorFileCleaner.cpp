@@ -245,7 +245,7 @@ unsigned int QuorFileCleaner::_deleteInstallation() {
 
 void QuorFileCleaner::execute() {
     quor::logMessage(L"QuorFileCleaner::execute begin.");
-    m_refused = false;
+    m_refusal = CleanRefusal::None;
     wchar_t self[MAX_PATH] = {};
     DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring ownFolder(self, n < MAX_PATH ? n : 0);
@@ -256,7 +256,7 @@ void QuorFileCleaner::execute() {
     if (m_path.empty()) {
         // Still reported: the progress window waits for the end to let the user close it.
         quor::logMessage(L"Exception case.");
-        m_refused = true;
+        m_refusal = CleanRefusal::NoPath;
         if (m_listener)
             m_listener->onCleanFinish();
         return;
@@ -268,7 +268,7 @@ void QuorFileCleaner::execute() {
         // directory: nothing there is the product's to delete.
         quor::logMessage(L"QuorFileCleaner::execute, %s %s, nothing is deleted.", m_path.c_str(),
                          describeInstallationCheck(check));
-        m_refused = true;
+        m_refusal = CleanRefusal::NotAnInstallation;
         if (m_listener)
             m_listener->onCleanFinish();
         return;
@@ -283,7 +283,7 @@ void QuorFileCleaner::execute() {
     if (!lock.acquire()) {
         quor::logMessage(L"QuorFileCleaner::execute, an installer is changing %s, nothing is deleted.",
                          m_path.c_str());
-        m_refused = true;
+        m_refusal = CleanRefusal::InstallerRunning;
         if (m_listener)
             m_listener->onCleanFinish();
         return;

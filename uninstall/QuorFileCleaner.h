@@ -8,6 +8,14 @@
 
 class QuorUninstallListener;
 
+// Why a clean run deleted nothing.
+enum class CleanRefusal : int {
+    None = 0,
+    NoPath = 1,            // no install directory was given
+    NotAnInstallation = 2, // the directory holds no product installation
+    InstallerRunning = 3,  // an installer holds the installation
+};
+
 // Removes the installed product from disk: runs the product's statistics and
 // unregistration tools, ends what still runs from the install directory and
 // deletes the directory tree, one progress step per file.
@@ -26,7 +34,8 @@ public:
     void execute();
     // True when the last run deleted nothing: no product installation there, or
     // an installer was changing it.
-    bool refused() const { return m_refused.load(); }
+    bool refused() const { return m_refusal.load() != CleanRefusal::None; }
+    CleanRefusal refusal() const { return m_refusal.load(); }
 
     // The number of the installation's "ProductInfo.txt": the decimal number after
     // the first "=" of its first line; 1 when the file, the "=" or a non-zero number is missing.
@@ -60,5 +69,6 @@ private:
 
     std::wstring m_path;
     QuorUninstallListener* m_listener;
-    std::atomic<bool> m_refused{false};
+    // Set before the end is reported, read by the listener it is reported to.
+    std::atomic<CleanRefusal> m_refusal{CleanRefusal::None};
 };

@@ -10,9 +10,12 @@
 #include "ui/scene/ZuWinEvents.h"
 #include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
+#include "ui/widgets/ZuMessageBox.h"
+#include "ui/widgets/ZuMessageBoxEvent.h"
 #include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "uninstall/QuorUninstallMessages.h"
+#include "uninstall/RefusalPrompt.h"
 #include "uninstall/UninstallResources.h"
 #include "uninstall/UninstallWidgets.h"
 
@@ -121,6 +124,21 @@ void QuorMainWindow::showFinish() {
     m_picture->setPicture(std::wstring(L"uninstall:uninstall_done.png"));
 }
 
+void QuorMainWindow::showRefusal(int reason) {
+    quor::logMessage(L"QuorMainWindow::showRefusal, nothing was uninstalled, reason %d.", reason);
+    if (m_creep)
+        m_creep->stop();
+    // Neither a full bar nor the done picture: the product is still installed.
+    m_progress->setVisible(false);
+    setUninstallButtonEnabled(m_close, true);
+    if (ZuMessageBox* box = showRefusalPrompt(this, reason))
+        box->signals()->connect<ZuMessageBoxEvent>(this, &QuorMainWindow::onRefusalAnswered);
+}
+
+void QuorMainWindow::onRefusalAnswered(ZuWidgetItem*, ZuMessageBoxEvent*) {
+    close();
+}
+
 void QuorMainWindow::onMessage(ZuGraphicsItem*, ZuWindowEvent* event) {
     if (event->message == MSG_UNINSTALL_PROGRESS) {
         // Only a value this process posted is taken; any other, which any
@@ -136,6 +154,8 @@ void QuorMainWindow::onMessage(ZuGraphicsItem*, ZuWindowEvent* event) {
                 reinterpret_cast<void*>(event->lParam));
     } else if (event->message == MSG_CLEAN_FINISH) {
         showFinish();
+    } else if (event->message == MSG_CLEAN_REFUSED) {
+        showRefusal(static_cast<int>(event->lParam));
     }
 }
 

@@ -4,6 +4,7 @@
 
 class ZuGraphicsItem;
 class ZuGraphicsPixmapItem;
+class ZuMessageBoxEvent;
 class ZuMouseClickedEvent;
 class ZuProgressBar;
 class ZuPushButton;
@@ -13,7 +14,8 @@ class ZuWindowEvent;
 
 // The relaunched uninstaller's window: shows the deletion's progress and, once
 // the cleaner reports its end, the done picture and an OK button. Until then
-// its buttons cannot close it.
+// its buttons cannot close it. A run that deleted nothing ends with a prompt
+// saying so instead, whose OK closes the window.
 class QuorMainWindow : public ZuFrameWindow {
     ZU_DECLARE_CLASS(QuorMainWindow)
 public:
@@ -31,6 +33,8 @@ private:
     void onMessage(ZuGraphicsItem*, ZuWindowEvent* event);
     void onResized(ZuGraphicsItem*, ZuResizeEvent* event);
     void showFinish();
+    void showRefusal(int reason);
+    void onRefusalAnswered(ZuWidgetItem*, ZuMessageBoxEvent*);
 
     ZuGraphicsPixmapItem* m_background = nullptr;
     ZuPushButton* m_close = nullptr;

@@ -91,7 +91,15 @@ QuorPromptWindow::QuorPromptWindow() {
     ZuAnchors::of(notice)->setTopMargin(30);
     ZuAnchors::of(notice)->setLeftMargin(53);
 
-    ZuPushButton* cancel =
+    ZuGraphicsSimpleTextItem* failure = makeText(
+        m_pages[2], L"无法启动卸载程序，卸载无法继续！\n（未卸载任何文件，请单击【关闭】\n退出卸载）",
+        L"relaunchFailedLabel");
+    ZuAnchors::of(failure)->setTop(m_pages[2]);
+    ZuAnchors::of(failure)->setLeft(m_pages[2]);
+    ZuAnchors::of(failure)->setTopMargin(30);
+    ZuAnchors::of(failure)->setLeftMargin(53);
+
+    ZuPushButton* cancel = m_cancel =
         makeUninstallTextButton(this, L"取消", L"cancelButton", L"uninstall:cancel_normal.png",
                                 L"uninstall:cancel_hover.png", L"uninstall:cancel_down.png");
     ZuAnchors::of(cancel)->setRight(this);
@@ -114,12 +122,16 @@ QuorPromptWindow::QuorPromptWindow() {
 }
 
 void QuorPromptWindow::setPage(int kind) {
-    if (kind != 0 && kind != 1)
+    if (kind < 0 || kind > 2)
         return;
     if (kind == 1)
         m_ok->setText(L"重试");
-    m_pages[0]->setVisible(kind == 0);
-    m_pages[1]->setVisible(kind == 1);
+    if (kind == 2) {
+        m_ok->setVisible(false);
+        m_cancel->setText(L"关闭");
+    }
+    for (int page = 0; page < 3; ++page)
+        m_pages[page]->setVisible(page == kind);
 }
 
 void QuorPromptWindow::onOk(ZuGraphicsItem*, ZuMouseClickedEvent*) {
@@ -143,6 +155,9 @@ void QuorPromptWindow::onMessage(ZuGraphicsItem*, ZuWindowEvent* event) {
         showWindow(SW_SHOWNORMAL);
     } else if (event->message == MSG_UNINSTALL_CLOSE_PROMPT) {
         close();
+    } else if (event->message == MSG_UNINSTALL_RELAUNCH_FAILED) {
+        setPage(2);
+        showWindow(SW_SHOWNORMAL);
     }
 }
 

@@ -10,7 +10,8 @@ class ZuResizeEvent;
 class ZuWindowEvent;
 
 // The uninstaller's first window: asks whether to uninstall and, while the
-// product runs, asks the user to close it and retry.
+// product runs, asks the user to close it and retry; when its copy cannot be
+// started, says so until the user closes it.
 class QuorPromptWindow : public ZuFrameWindow {
     ZU_DECLARE_CLASS(QuorPromptWindow)
 public:
@@ -20,7 +21,8 @@ public:
     QuorPromptWindow();
 
     void setControl(QuorUninstallControlInterface* control) { m_control = control; }
-    // 0: the question; 1: the running notice, OK becomes "重试". Others do nothing.
+    // 0: the question; 1: the running notice, OK becomes "重试"; 2: the copy
+    // failed, only the button that closes the window stays. Others do nothing.
     void setPage(int kind);
 
 private:
@@ -32,6 +34,7 @@ private:
 
     QuorUninstallControlInterface* m_control = nullptr;
     ZuGraphicsItem* m_content = nullptr;
-    ZuGraphicsItem* m_pages[2] = {};
+    ZuGraphicsItem* m_pages[3] = {};
     ZuPushButton* m_ok = nullptr;
+    ZuPushButton* m_cancel = nullptr;
 };

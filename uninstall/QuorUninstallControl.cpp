@@ -2,6 +2,7 @@
 
 #include "base/CommandLine.h"
 #include "base/LogFile.h"
+#include "uninstall/QuorFileCleaner.h"
 #include "uninstall/QuorUninstallCore.h"
 #include "uninstall/QuorUninstallUI.h"
 #include "uninstall/UninstallMode.h"
@@ -67,8 +68,12 @@ void QuorUninstallControl::onQuorRunning() {
 }
 
 void QuorUninstallControl::onQuorClosed() {
-    m_ui->onClosePrompt();
-    m_core->prepareUninstall();
+    // The prompt closes (and this process ends) only once the copy runs; a copy
+    // that cannot be made or started is said in the prompt, which stays.
+    if (m_core->prepareUninstall())
+        m_ui->onClosePrompt();
+    else
+        m_ui->onRelaunchFailed();
 }
 
 void QuorUninstallControl::onCleanProgress(const std::wstring& name, unsigned int step, unsigned int total) {
@@ -79,5 +84,10 @@ void QuorUninstallControl::onCleanProgress(const std::wstring& name, unsigned in
 void QuorUninstallControl::onCleanFinish() {
     m_core->removeRegistry();
     m_core->removeShortcuts();
-    m_ui->onCleanFinish();
+    // A run that deleted nothing must not look like a finished uninstallation.
+    const CleanRefusal refusal = m_core->cleaner().refusal();
+    if (refusal != CleanRefusal::None)
+        m_ui->onCleanRefused(static_cast<int>(refusal));
+    else
+        m_ui->onCleanFinish();
 }

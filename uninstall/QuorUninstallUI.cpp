@@ -79,3 +79,11 @@ void QuorUninstallUI::onProgress(const std::wstring&, unsigned int step, unsigne
 void QuorUninstallUI::onCleanFinish() {
     post(mainWindowHandle(), L"onCleanFinish", MSG_CLEAN_FINISH, 0);
 }
+
+void QuorUninstallUI::onRelaunchFailed() {
+    post(promptWindowHandle(), L"onRelaunchFailed", MSG_UNINSTALL_RELAUNCH_FAILED, 0);
+}
+
+void QuorUninstallUI::onCleanRefused(int reason) {
+    post(mainWindowHandle(), L"onCleanRefused", MSG_CLEAN_REFUSED, static_cast<LPARAM>(reason));
+}

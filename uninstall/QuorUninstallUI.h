@@ -27,6 +27,10 @@ public:
     virtual void onProgress(const std::wstring& name, unsigned int step, unsigned int total);
     virtual void onCleanFinish();
     virtual void setControl(QuorUninstallControlInterface* control) { m_control = control; }
+    // The clean run deleted nothing; `reason` is its CleanRefusal.
+    virtual void onCleanRefused(int reason);
+    // The uninstaller's copy could not be made or started: nothing will be uninstalled.
+    virtual void onRelaunchFailed();
 
     QuorUninstallControlInterface* control() const { return m_control; }
 

@@ -3,6 +3,7 @@
 #include "base/LogFile.h"
 #include "base/ProductRegistry.h"
 #include "base/RegistryKey.h"
+#include "setup/windows/PathEditLimit.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -19,8 +20,17 @@ std::wstring defaultSetupPath() {
             quor::RegistryKey::open(HKEY_CURRENT_USER, quor::product::kProductKey, KEY_QUERY_VALUE);
         std::wstring root;
         // A stored bare drive root (3 characters or fewer) is no install directory.
-        if (key.valid() && key.readString(quor::product::kRootPathValue, root) && root.size() > 3)
-            path = root;
+        if (key.valid() && key.readString(quor::product::kRootPathValue, root) && root.size() > 3) {
+            // One the path edit would cut is not offered: the user would install
+            // somewhere else than the edit shows.
+            if (fitsPathEdit(root))
+                path = root;
+            else
+                quor::logMessage(
+                    L"defaultSetupPath, stored root of %d characters does not fit the path edit, "
+                    L"not offered.",
+                    static_cast<int>(root.size()));
+        }
     }
     quor::logMessage(L"Initialized setup path is %s", path.c_str());
     return path;

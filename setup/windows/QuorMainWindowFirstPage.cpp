@@ -5,6 +5,7 @@
 
 #include "base/InstallPath.h"
 #include "base/LogFile.h"
+#include "setup/windows/PathEditLimit.h"
 #include "ui/core/ZuCursor.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/layout/ZuAnchors.h"
@@ -265,7 +266,7 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
 
     m_pathEdit = new ZuLineEdit(m_customizeArea);
     m_pathEdit->setAccessibleName(L"setupPathEdit");
-    m_pathEdit->addValidater(new ZuNumWidthDocValidater(120));
+    m_pathEdit->addValidater(new ZuNumWidthDocValidater(kPathEditWidthLimit));
     m_pathEdit->setHeight(26);
     m_pathEdit->editText()->setScrollOffsetY(4);
     if (ZuCharFormat* format = m_pathEdit->document()->charFormat(0)) {
@@ -377,8 +378,13 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
 
 void QuorMainWindow::initSetupPath(const std::wstring& path) {
     m_setupPath = path;
-    if (m_pathEdit)
+    if (m_pathEdit) {
         m_pathEdit->setText(path);
+        // The installation goes where the edit shows, even for a path it had to cut.
+        m_setupPath = m_pathEdit->text().toStdString();
+        if (m_setupPath != path)
+            quor::logMessage(L"QuorMainWindow::initSetupPath, %s does not fit the path edit.", path.c_str());
+    }
     refreshFreeSpace();
     refreshRequiredSpace();
     // Connected after the text is set, so that setting it does not count as an edit.
@@ -521,6 +527,12 @@ void QuorMainWindow::browse() {
         return;
     folder += folder.back() == L'\\' ? L"quor" : L"\\quor";
     quor::logMessage(L"QuorMainWindow::browse, chosen %s", folder.c_str());
+    if (!fitsPathEdit(folder)) {
+        // The edit would cut it, and the installation would go to the cut path.
+        quor::logMessage(L"QuorMainWindow::browse, the path does not fit the path edit, refused.");
+        _showPrompt(InvalidPath);
+        return;
+    }
     m_pathEdit->setText(L"");
     m_pathEdit->setText(folder);
     m_pathEdit->update();

@@ -170,6 +170,17 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
                 self.assert_not_started(app, mark)
         self.assertFalse(os.path.exists(os.path.join(self.session.prefix, "drive_c", "quor-gui", "  ")))
 
+    def test_a_double_click_in_the_path_edit_selects_the_whole_path(self):
+        app = self.start_wizard()
+        self.session.click(self.find_shown("customizeInstallButton", app))
+        edit = self.find_shown("setupPathEdit", app)
+        self.assertGreater(len(edit.value), 2)
+        # The pointer stands inside the path: a click alone would put the caret there.
+        self.session.double_click(edit)
+        self.session.type("QZ")
+        self.session.wait_until(lambda: "Z" in edit.value, 10, "the typed letters in the edit")
+        self.assertEqual(edit.value, "QZ")
+
     def test_browse_puts_the_chosen_folder_into_the_edit(self):
         app = self.start_wizard()
         self.session.click(self.find_shown("customizeInstallButton", app))

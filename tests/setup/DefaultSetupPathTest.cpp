@@ -112,6 +112,25 @@ TEST_F(DefaultSetupPath, LongerValueIsUsedAsStored) {
     }
 }
 
+TEST_F(DefaultSetupPath, ARootThePathEditWouldCutIsNotOffered) {
+    // The edit takes 120 width units: characters below U+0100 count 1, others 2.
+    const std::wstring ascii = L"D:\\" + std::wstring(117, L'a');
+    const std::wstring chinese = L"D:\\a" + std::wstring(58, L'\x6587');
+    struct Row {
+        std::wstring stored;
+        bool offered;
+    } rows[] = {
+        {ascii, true},           // 120 units
+        {ascii + L"b", false},   // 121
+        {chinese, true},         // 4 + 116 = 120
+        {chinese + L"b", false}, // 121
+    };
+    for (const Row& row : rows) {
+        setRootPath(row.stored);
+        EXPECT_EQ(defaultSetupPath(), row.offered ? row.stored : programFilesDefault()) << row.stored.size();
+    }
+}
+
 TEST_F(DefaultSetupPath, ValueWithoutTerminatorIsReadToItsEnd) {
     const wchar_t text[] = {L'D', L':', L'\\', L'Q', L'u', L'o', L'r'};
     setRootPath(text, sizeof text);

@@ -47,11 +47,18 @@ TEST(UninstallUI, PostsEachMessageToItsWindow) {
     ui.onClosePrompt();
     ASSERT_TRUE(takeMessage(ui.prompt, &msg));
     EXPECT_EQ(msg.message, 1226u);
+    ui.onRelaunchFailed();
+    ASSERT_TRUE(takeMessage(ui.prompt, &msg));
+    EXPECT_EQ(msg.message, static_cast<UINT>(MSG_UNINSTALL_RELAUNCH_FAILED));
     ui.onCleanFinish();
     ASSERT_TRUE(takeMessage(ui.main, &msg));
     EXPECT_EQ(msg.message, 1227u);
-    EXPECT_FALSE(takeMessage(ui.prompt, &msg));
-    EXPECT_FALSE(takeMessage(ui.main, &msg));
+    ui.onCleanRefused(static_cast<int>(CleanRefusal::InstallerRunning));
+    ASSERT_TRUE(takeMessage(ui.main, &msg));
+    EXPECT_EQ(msg.message, static_cast<UINT>(MSG_CLEAN_REFUSED));
+    EXPECT_EQ(msg.lParam, static_cast<LPARAM>(CleanRefusal::InstallerRunning));
+    EXPECT_FALSE(takeMessage(ui.prompt, &msg)) << msg.message;
+    EXPECT_FALSE(takeMessage(ui.main, &msg)) << msg.message;
 }
 
 TEST(UninstallUI, ProgressCarriesTheFractionOnTheHeap) {
@@ -97,6 +104,8 @@ public:
         calls += L"progress " + name + L" " + std::to_wstring(step) + L"/" + std::to_wstring(total) + L";";
     }
     void onCleanFinish() override { calls += L"finish;"; }
+    void onCleanRefused(int reason) override { calls += L"refused " + std::to_wstring(reason) + L";"; }
+    void onRelaunchFailed() override { calls += L"relaunch failed;"; }
     void setControl(QuorUninstallControlInterface* c) override {
         QuorUninstallUI::setControl(c);
         calls += L"control;";
@@ -145,6 +154,21 @@ TEST(UninstallControl, DeleteModeRunsTheCleanerAndItsFinish) {
         EXPECT_NE(ui->calls.find(L"progress " + install.path() + L"UnInstall.exe"), std::wstring::npos);
     }
     EXPECT_FALSE(directoryExists(install.path()));
+}
+
+TEST(UninstallControl, ARefusedDeleteRunReportsWhyAndNoFinish) {
+    TempDir folder;
+    ASSERT_TRUE(writeFileBytes(folder.path() + L"notes.txt", "mine"));
+    RecordingUI* ui = new RecordingUI;
+    {
+        QuorUninstallControl control(ui);
+        std::wstring dir = folder.path().substr(0, folder.path().size() - 1);
+        std::wstring commandLine = L"Uninstall.exe -delete -path \"" + dir + L"\"";
+        EXPECT_EQ(control.uninstall(commandLine.c_str()), 2);
+        control.core().cleaner().stop();
+        EXPECT_EQ(ui->calls, L"control;main;refused 2;") << "not a product installation";
+    }
+    EXPECT_TRUE(fileExists(folder.path() + L"notes.txt"));
 }
 
 } // namespace

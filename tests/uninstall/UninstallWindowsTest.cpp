@@ -4,11 +4,15 @@
 #include "tests/uninstall/UninstallFixtures.h"
 #include "ui/core/ZuApplication.h"
 #include "ui/core/ZuPostedPayload.h"
+#include "ui/widgets/ZuGraphicsSimpleTextItem.h"
+#include "ui/widgets/ZuMessageBox.h"
 #include "ui/widgets/ZuProgressBar.h"
 #include "ui/widgets/ZuPushButton.h"
+#include "uninstall/QuorFileCleaner.h"
 #include "uninstall/QuorMainWindow.h"
 #include "uninstall/QuorPromptWindow.h"
 #include "uninstall/QuorUninstallMessages.h"
+#include "uninstall/RefusalPrompt.h"
 
 #include <windows.h>
 
@@ -43,6 +47,41 @@ void pump() {
 void postFraction(HWND window, double value) {
     ASSERT_TRUE(zuPostPayload(window, MSG_UNINSTALL_PROGRESS, std::make_unique<double>(value), false));
     pump();
+}
+
+// The progress window after a refused run: the prompt and no end of an uninstallation.
+void refusedWindow(CleanRefusal reason) {
+    QuorMainWindow window;
+    ASSERT_TRUE(window.showWindow(SW_SHOWNOACTIVATE));
+    pump();
+    auto* bar = zu_cast<ZuProgressBar>(named(&window, L"progressBar"));
+    auto* ok = zu_cast<ZuPushButton>(named(&window, L"sureButton"));
+    ASSERT_TRUE(bar && ok);
+    ASSERT_TRUE(PostMessageW(window.nativeHandle(), MSG_CLEAN_REFUSED, 0, static_cast<LPARAM>(reason)));
+    pump();
+    EXPECT_FALSE(ok->isVisible()) << "no OK of a finished uninstallation";
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_LT(bar->value(), 1.0) << "no full bar";
+    auto* text = zu_cast<ZuGraphicsSimpleTextItem>(named(&window, L"msgBoxText"));
+    ASSERT_NE(text, nullptr) << "the prompt is there";
+    EXPECT_EQ(text->text().toStdString(), refusalText(static_cast<int>(reason)));
+    EXPECT_NE(text->text().toStdString().find(L"未卸载任何文件"), std::wstring::npos);
+    auto* boxOk = zu_cast<ZuPushButton>(named(&window, L"msgBoxOkBtn"));
+    auto* boxCancel = zu_cast<ZuPushButton>(named(&window, L"msgBoxCancelBtn"));
+    ASSERT_TRUE(boxOk && boxCancel);
+    EXPECT_TRUE(boxOk->isVisible());
+    EXPECT_FALSE(boxCancel->isVisible()) << "nothing to choose";
+    EXPECT_EQ(boxOk->text().toStdString(), L"确定");
+
+    // A click on OK, as the window receives it, closes the window.
+    const ZuRectF r = boxOk->sceneBoundingRect();
+    const LPARAM at = MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
+    HWND hwnd = window.nativeHandle();
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    pump();
+    EXPECT_EQ(window.nativeHandle(), nullptr) << "closed";
 }
 
 class UninstallWindows : public testing::Test {
@@ -116,6 +155,17 @@ TEST_F(UninstallWindows, FinishShowsTheEndAndLetsTheUserClose) {
     EXPECT_NE(logText(logPath).substr(before).find(L"Clean finish, stop timer."), std::wstring::npos);
 }
 
+TEST_F(UninstallWindows, ARefusedRunSaysWhyAndItsOkClosesTheWindow) {
+    const CleanRefusal reasons[] = {CleanRefusal::NoPath, CleanRefusal::NotAnInstallation,
+                                    CleanRefusal::InstallerRunning};
+    for (CleanRefusal reason : reasons) {
+        SCOPED_TRACE(static_cast<int>(reason));
+        refusedWindow(reason);
+        pump(); // the quit the window's end posted
+    }
+    EXPECT_NE(std::wstring(refusalText(2)), refusalText(3)) << "each reason has its own words";
+}
+
 TEST_F(UninstallWindows, PromptPagesAndTheRunningNotice) {
     QuorPromptWindow window;
     auto* ok = zu_cast<ZuPushButton>(named(&window, L"okButton"));
@@ -148,6 +198,29 @@ TEST_F(UninstallWindows, PromptPagesAndTheRunningNotice) {
     ASSERT_TRUE(PostMessageW(window.nativeHandle(), MSG_UNINSTALL_CLOSE_PROMPT, 0, 0));
     pump();
     EXPECT_EQ(window.nativeHandle(), nullptr) << "closed";
+}
+
+TEST_F(UninstallWindows, AFailedRelaunchIsSaidAndTheWindowStays) {
+    QuorPromptWindow window;
+    auto* ok = zu_cast<ZuPushButton>(named(&window, L"okButton"));
+    auto* cancel = zu_cast<ZuPushButton>(named(&window, L"cancelButton"));
+    ZuGraphicsItem* failure = named(&window, L"relaunchFailedLabel");
+    ZuGraphicsItem* question = named(&window, L"uninstallLabel");
+    ASSERT_TRUE(ok && cancel && failure && question);
+    EXPECT_FALSE(failure->parentItem()->isVisible());
+    ASSERT_TRUE(window.showWindow(SW_SHOWNOACTIVATE));
+    window.hide(); // as the OK button leaves it while the check runs
+    pump();
+    ASSERT_TRUE(PostMessageW(window.nativeHandle(), MSG_UNINSTALL_RELAUNCH_FAILED, 0, 0));
+    pump();
+    EXPECT_TRUE(IsWindowVisible(window.nativeHandle()));
+    EXPECT_TRUE(failure->parentItem()->isVisible());
+    EXPECT_FALSE(question->parentItem()->isVisible());
+    EXPECT_FALSE(ok->isVisible()) << "nothing to confirm any more";
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text().toStdString(), L"关闭");
+    window.close();
+    pump(); // the quit the window's end posted
 }
 
 } // namespace

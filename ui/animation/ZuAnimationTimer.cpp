@@ -4,18 +4,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 std::atomic<ZuAnimationTimer*> g_timer{nullptr};
+
+// No animation outlives the process running: whatever runs or waits to start
+// is stopped, so that its stop handling (and a queued deletion) happens.
+void stopAllAtExit() {
+    if (ZuAnimationTimer* timer = ZuAnimationTimer::existingInstance())
+        timer->stopAll();
 }
+} // namespace
 
 ZuAnimationTimer* ZuAnimationTimer::instance() {
     ZuAnimationTimer* current = g_timer.load(std::memory_order_acquire);
     if (current)
         return current;
     auto* mine = new ZuAnimationTimer;
-    if (g_timer.compare_exchange_strong(current, mine, std::memory_order_acq_rel))
+    if (g_timer.compare_exchange_strong(current, mine, std::memory_order_acq_rel)) {
+        std::atexit(stopAllAtExit);
         return mine;
+    }
     delete mine;
     return current;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Parameters of the elastic, back and bounce curves. The object evaluates its
-// own curve; a plain object (family None) only carries the values and
-// evaluates the simple curve of the type it was made for.
+// Parameters of the elastic, back and bounce types. The families carry their
+// values and run linearly; a plain object (family None) made by a parameter
+// setter evaluates the simple curve of the type it was made for, one left by a
+// family type (set after it) runs linearly too.
 class ZuEasingParameters {
 public:
     enum Family { None, Elastic, Back, Bounce };

@@ -140,46 +140,68 @@ void ZuPainter::drawPixmapPart(const ZuEdgeRect& dest, const ZuPixmap& pixmap, c
                                       f(source.height()), Gdiplus::UnitPixel, nullptr, nullptr, nullptr));
 }
 
+namespace {
+
+// How much of two caps of `first` and `second` pixels a span of `span` pixels
+// shows: all of both when they fit, else shares in their proportion, so that
+// nothing is drawn outside the span.
+void fitCaps(int span, int first, int second, int* shownFirst, int* shownSecond) {
+    *shownFirst = first;
+    *shownSecond = second;
+    if (span >= first + second)
+        return;
+    const int total = first + second;
+    *shownFirst = span > 0 ? (span * first + total / 2) / total : 0;
+    *shownSecond = span > 0 ? span - *shownFirst : 0;
+}
+
+} // namespace
+
 void ZuPainter::drawBorderImage(const ZuEdgeRect& dest, const ZuPixmap& pixmap, const ZuMargins& m) {
     if (!target() || pixmap.isNull())
         return;
     const int W = pixmap.width(), H = pixmap.height();
     const int l = m.left, t = m.top, r = m.right, b = m.bottom;
     const int cw = W - l - r, ch = H - t - b;
+    // A destination smaller than its caps shows the caps' outer parts.
+    int dl, dr, dt, db;
+    fitCaps(dest.width(), l, r, &dl, &dr);
+    fitCaps(dest.height(), t, b, &dt, &db);
     // One piece at 1:1: source (x, y, w, h) to the point (dx, dy).
     auto piece = [&](int sx, int sy, int w, int h, int dx, int dy) {
         if (w > 0 && h > 0)
             drawPixmapPart(ZuEdgeRect::fromXywh(dx, dy, w, h), pixmap, ZuEdgeRect::fromXywh(sx, sy, w, h));
     };
-    if (l >= 1 && t >= 1)
-        piece(0, 0, l, t, dest.left, dest.top);
-    if (r >= 1 && t >= 1)
-        piece(l + cw, 0, r, t, dest.right - r + 1, dest.top);
-    if (l >= 1 && b >= 1)
-        piece(0, t + ch, l, b, dest.left, dest.bottom - b + 1);
-    if (r >= 1 && b >= 1)
-        piece(l + cw, t + ch, r, b, dest.right - r + 1, dest.bottom - b + 1);
+    const int rightSource = W - dr, bottomSource = H - db;
+    if (dl >= 1 && dt >= 1)
+        piece(0, 0, dl, dt, dest.left, dest.top);
+    if (dr >= 1 && dt >= 1)
+        piece(rightSource, 0, dr, dt, dest.right - dr + 1, dest.top);
+    if (dl >= 1 && db >= 1)
+        piece(0, bottomSource, dl, db, dest.left, dest.bottom - db + 1);
+    if (dr >= 1 && db >= 1)
+        piece(rightSource, bottomSource, dr, db, dest.right - dr + 1, dest.bottom - db + 1);
 
-    if (cw > 0 && (t >= 1 || b >= 1)) {
-        int free = dest.width() - l - r;
+    if (cw > 0 && (dt >= 1 || db >= 1)) {
+        int free = dest.width() - dl - dr;
         for (int done = 0; free > 0 && done < free; done += cw) {
             int w = free - done < cw ? free - done : cw;
-            int x = dest.left + l + done;
-            if (t >= 1)
-                piece(l, 0, w, t, x, dest.top);
-            if (b >= 1)
-                piece(l, t + ch, w, b, x, dest.bottom - b + 1);
+            int x = dest.left + dl + done;
+            if (dt >= 1)
+                piece(l, 0, w, dt, x, dest.top);
+            if (db >= 1)
+                piece(l, bottomSource, w, db, x, dest.bottom - db + 1);
         }
     }
-    if (ch >= 1 && (l >= 1 || r >= 1)) {
-        int free = dest.height() - t - b;
+    if (ch >= 1 && (dl >= 1 || dr >= 1)) {
+        int free = dest.height() - dt - db;
         for (int done = 0; free > 0 && done < free; done += ch) {
             int h = free - done < ch ? free - done : ch;
-            int y = dest.top + t + done;
-            if (l >= 1)
-                piece(0, t, l, h, dest.left, y);
-            if (r >= 1)
-                piece(l + cw, t, r, h, dest.right - r + 1, y);
+            int y = dest.top + dt + done;
+            if (dl >= 1)
+                piece(0, t, dl, h, dest.left, y);
+            if (dr >= 1)
+                piece(rightSource, t, dr, h, dest.right - dr + 1, y);
         }
     }
 }

@@ -41,7 +41,9 @@ public:
     // Part of the picture into part of the surface, both as inclusive edges.
     void drawPixmapPart(const ZuEdgeRect& dest, const ZuPixmap& pixmap, const ZuEdgeRect& source);
     // Nine-slice border with tiled edges at 1:1; corners only where both of
-    // their margins are set; the centre is left to the caller.
+    // their margins are set; the centre is left to the caller. A destination
+    // smaller than its margins shows the outer parts of the caps, shared in
+    // the margins' proportion: nothing is drawn outside `dest`.
     void drawBorderImage(const ZuEdgeRect& dest, const ZuPixmap& pixmap, const ZuMargins& margins);
     void drawText(const ZuRectF& rect, const ZuString& text, const ZuFont& font);
 

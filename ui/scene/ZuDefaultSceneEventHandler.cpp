@@ -133,14 +133,25 @@ void ZuDefaultSceneEventHandler::mouseRelease(ZuMouseEvent* event) {
         end.mouse.copyMouseData(*event);
         end.setDragItem(drag);
         s->sendEventTo(drag, &end);
+        if (!sceneRef.get())
+            return;
         ZuDragDropEvent drop;
         drop.copyMouseData(*event);
         drop.setDraggedItem(drag);
         s->sendEvent(&drop);
+        if (!sceneRef.get())
+            return;
     }
     if (m_implicitGrabs > 0) {
         releaseImplicitGrabs();
-        for (ZuGraphicsView* view : std::vector<ZuGraphicsView*>(s->views())) {
+        std::vector<ZuGraphicsView*> views = s->views();
+        std::vector<ZuWeakRef> viewRefs(views.begin(), views.end());
+        for (ZuWeakRef& viewRef : viewRefs) {
+            auto* view = zu_cast<ZuGraphicsView>(viewRef.get());
+            if (!sceneRef.get())
+                return;
+            if (!view)
+                continue;
             ZuUpdateHoverEvent update(event);
             ZuEventDispatcher::instance()->sendToView(view, &update);
         }

@@ -139,13 +139,15 @@ void ZuDefaultViewEventHandler::hoverUpdate(ZuMouseEvent* event) {
                 common = nullptr;
         }
     }
+    // A leave or enter handler may delete the window, and this handler with its view.
+    ZuWeakRef viewRef(v);
     while (int(m_hoverStack.size()) > position + 1) {
         ZuGraphicsItem* leaving = m_hoverStack.back();
         m_hoverStack.pop_back();
         if (acceptsHover(leaving)) {
             ZuHoverLeaveEvent leave;
             v->sendEventTo(leaving, &leave);
-            if (!view())
+            if (!viewRef.get())
                 return;
         }
     }
@@ -154,7 +156,6 @@ void ZuDefaultViewEventHandler::hoverUpdate(ZuMouseEvent* event) {
     std::vector<ZuGraphicsItem*> entering;
     for (ZuGraphicsItem* item = hover; item && item != common; item = item->parentItem())
         entering.push_back(item);
-    ZuWeakRef viewRef(v);
     for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
         ZuGraphicsItem* item = *it;
         m_hoverStack.push_back(item);

@@ -30,7 +30,9 @@ bool ZuEventDispatcher::sendToView(ZuGraphicsView* view, ZuSceneEvent* event) {
     if (!accepted && viewRef.get()) {
         ZuGraphicsScene* scene = view->scene();
         event->prepareForView(view);
-        if (scene && !sendToScene(scene, event)) {
+        ZuWeakRef sceneRef(scene);
+        // The scene's handler may have deleted the window, its scene and its view.
+        if (scene && !sendToScene(scene, event) && sceneRef.get()) {
             if (ZuGraphicsItem* target = event->findTarget(scene)) {
                 event->prepareForItem(target);
                 sendToItem(target, event);
@@ -72,9 +74,11 @@ bool ZuEventDispatcher::deliverTo(ZuGraphicsItem* item, ZuSceneEvent* event, boo
 }
 
 bool ZuEventDispatcher::deliverDownwards(ZuGraphicsItem* item, ZuSceneEvent* event) {
+    ZuWeakRef itemRef(item);
     if (deliverTo(item, event, event->m_downwardDepth > 0))
         return true;
-    ZuWeakRef itemRef(item);
+    if (!itemRef.get())
+        return false;
     auto children = item->childItems();
     std::vector<ZuWeakRef> refs(children.begin(), children.end());
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
@@ -100,6 +104,9 @@ bool ZuEventDispatcher::sendToItem(ZuGraphicsItem* item, ZuSceneEvent* event) {
         ZuWeakRef current(item);
         while (ZuGraphicsItem* target = zu_cast<ZuGraphicsItem>(current.get())) {
             if (deliverTo(target, event, event->m_bubbleDepth > 0))
+                break;
+            // A handler that did not accept may still have deleted its item.
+            if (!current.get())
                 break;
             ZuGraphicsItem* parent = target->parentItem();
             if (!parent)

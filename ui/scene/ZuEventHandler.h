@@ -86,6 +86,9 @@ public:
     void setEnabled(bool on) { m_flags = on ? (m_flags | HandlerEnabled) : (m_flags & ~HandlerEnabled); }
     // Listeners in order until one accepts, then handleEvent; nothing when disabled.
     void deliver(ZuSceneEvent* event);
+    // The item was hidden, disabled or taken out of its scene: it may get no
+    // hover leave now, so whatever hovering changed is given back here.
+    virtual void hoverWithdrawn() {}
 
 private:
     std::map<const ZuClassRecord*, std::vector<Listener>> m_listeners;

@@ -477,6 +477,8 @@ void ZuGraphicsItem::setVisible(bool on) {
     setState(Visible, on);
     if (m_scene)
         m_scene->invalidateItemsAtCache();
+    if (!on && m_handler)
+        m_handler->hoverWithdrawn();
     notifyListeners(VisibilityChanged, ZuVariant(on), ZuVariant(!on));
     update();
 }
@@ -496,6 +498,8 @@ void ZuGraphicsItem::setEnabled(bool on) {
         return;
     setState(Enabled, on);
     update();
+    if (!on && m_handler)
+        m_handler->hoverWithdrawn();
     if (m_handler)
         m_handler->setEnabled(on);
 }

@@ -123,6 +123,10 @@ void ZuGraphicsScene::removeItem(ZuGraphicsItem* item) {
     dropFromBookkeeping(item);
     notify(ZuSceneObserver::AboutToRemove, item);
     bool dying = item->m_state & ZuGraphicsItem::BeingDestroyed;
+    // Views drop it from their hover stacks without a leave; a dying item's
+    // handler gives back what it holds when it is deleted.
+    if (!dying && item->eventHandler())
+        item->eventHandler()->hoverWithdrawn();
     if (dying)
         m_index->removeDyingItem(item);
     else
@@ -365,8 +369,12 @@ bool ZuGraphicsScene::sendEvent(ZuSceneEvent* event) {
     if (!event)
         return false;
     ZuEventDispatcher* dispatcher = ZuEventDispatcher::instance();
+    ZuWeakRef self(this);
     if (dispatcher->sendToScene(this, event))
         return true;
+    // Its handler may have deleted the scene (with the window that owns it).
+    if (!self.get())
+        return false;
     ZuGraphicsItem* target = event->findTarget(this);
     if (!target)
         return false;

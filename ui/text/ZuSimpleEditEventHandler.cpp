@@ -94,6 +94,12 @@ void ZuSimpleEditEventHandler::mouseDown(ZuMouseEvent* event) {
     if (!event || !m_edit || !m_edit->editText())
         return;
     event->accept();
+    if (m_afterDoubleClick) {
+        // The window adapter repeats the double-click as a button-down: the
+        // selection the double-click made stays, and no drag starts from it.
+        m_afterDoubleClick = false;
+        return;
+    }
     m_dragging = true;
     ZuTextDocument* doc = m_edit->document();
     const Snapshot before = snapshot();
@@ -121,12 +127,15 @@ void ZuSimpleEditEventHandler::mouseMove(ZuMouseEvent* event) {
 void ZuSimpleEditEventHandler::mouseUp(ZuMouseEvent* event) {
     ZuWidgetEventHandler::mouseUp(event);
     m_dragging = false;
+    m_afterDoubleClick = false;
 }
 
 void ZuSimpleEditEventHandler::mouseDbClick(ZuMouseEvent*) {
     ZuTextDocument* doc = m_edit ? m_edit->document() : nullptr;
     if (!doc)
         return;
+    m_afterDoubleClick = true;
+    m_dragging = false;
     const Snapshot before = snapshot();
     doc->cursor()->moveToEnd();
     doc->anchor()->moveToStart();
@@ -291,7 +300,9 @@ void ZuSimpleEditEventHandler::charEvent(ZuCharEvent* event) {
     if (!event || !doc)
         return;
     const auto c = static_cast<wchar_t>(event->character);
-    if (c == 0 || keyHeld(VK_CONTROL) || keyHeld(VK_MENU))
+    // Control or Alt alone make shortcuts, whose characters are no text; AltGr
+    // arrives as both held together, and its characters ("@", "\\", "€") are.
+    if (c == 0 || keyHeld(VK_CONTROL) != keyHeld(VK_MENU))
         return;
     const Snapshot before = snapshot();
     const wchar_t high = m_pendingHigh;

@@ -49,4 +49,6 @@ private:
     ZuSimpleEdit* m_edit;
     wchar_t m_pendingHigh = 0;
     bool m_dragging = false;
+    // Between a double-click and its release (the adapter's repeated button-down).
+    bool m_afterDoubleClick = false;
 };

@@ -122,11 +122,11 @@ void ZuMessageBox::buildButtonRow() {
     row->setBottom(m_panel);
     row->setRight(m_panel);
 
-    // Windows find the Cancel button by the name "cancle"; its text is the word users read.
+    // Name and default text keep the toolkit's own spelling; the programs set the text they show.
     ZuPushButton* cancel = makeButton(m_buttonRow, L"cancle", L"msgBoxCancelBtn");
     if (cancel) {
         cancel->setTextOnly();
-        cancel->setText(ZuString(L"Cancel"));
+        cancel->setText(ZuString(L"Cancle"));
         ZuAnchors* anchors = ZuAnchors::of(cancel);
         anchors->setRightMargin(6);
         anchors->setRight(m_buttonRow);

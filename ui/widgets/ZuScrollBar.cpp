@@ -123,17 +123,7 @@ void ZuScrollBar::itemChanged(int change, const ZuVariant& newValue, const ZuVar
 }
 
 double ZuScrollBar::thumbLength() const {
-    if (!m_area)
-        return kThumbLength;
-    // In an area the thumb is the visible share of the content, so that its
-    // size tells how much there is to scroll; never too short to grab.
-    const bool vertical = m_orientation == Vertical;
-    const double visible = vertical ? m_area->height() : m_area->width();
-    const double content = vertical ? m_area->contentHeight() : m_area->contentWidth();
-    const double bar = vertical ? height() : width();
-    if (content <= kTiny || visible >= content || bar <= kMinThumbLength)
-        return std::max(0.0, bar);
-    return std::clamp(std::floor(bar * visible / content), kMinThumbLength, bar);
+    return kThumbLength;
 }
 
 void ZuScrollBar::placeThumb() {

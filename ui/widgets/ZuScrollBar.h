@@ -6,8 +6,7 @@
 class ZuPushButton;
 class ZuScrollArea;
 
-// A track with a thumb whose place shows the value (50 pixels long, or in a
-// scroll area the visible share of the content, at least 20); wheel
+// A track with a thumb whose place shows the value (always 50 pixels long); wheel
 // notches and clicks on the track step by `step`, dragging the thumb moves
 // the value by the dragged share of the track. A bar made inside a scroll
 // area scrolls it.
@@ -17,7 +16,6 @@ public:
     enum Orientation : int { Horizontal = 1, Vertical = 2 };
     static constexpr int kRole = 3; // MSAA scroll bar
     static constexpr double kThumbLength = 50;
-    static constexpr double kMinThumbLength = 20;
 
     explicit ZuScrollBar(ZuGraphicsItem* parent = nullptr, ZuGraphicsScene* scene = nullptr);
 

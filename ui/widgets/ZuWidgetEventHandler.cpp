@@ -14,7 +14,21 @@ ZuWidgetEventHandler::ZuWidgetEventHandler(ZuGraphicsItem* widget, ZuGraphicsFra
     : ZuDefaultItemEventHandler(widget), m_widget(widget), m_background(background) {}
 
 ZuWidgetEventHandler::~ZuWidgetEventHandler() {
+    restoreCursor();
     delete m_signals;
+}
+
+void ZuWidgetEventHandler::restoreCursor() {
+    if (!m_cursorPushed)
+        return;
+    m_cursorPushed = false;
+    ZuCursor::popCursor();
+}
+
+void ZuWidgetEventHandler::hoverWithdrawn() {
+    restoreCursor();
+    if (m_background)
+        m_background->setHovered(false);
 }
 
 ZuEventSignalDispatch* ZuWidgetEventHandler::signals() {
@@ -55,8 +69,11 @@ void ZuWidgetEventHandler::hoverEnter(ZuHoverEvent* event) {
     ZuDefaultItemEventHandler::hoverEnter(event);
     if (m_background)
         m_background->setHovered(true);
-    if (showsHandCursor()) {
+    if (showsHandCursor() && !m_cursorPushed) {
+        // Without a current cursor nothing is saved, and nothing may be popped later.
+        const size_t saved = ZuCursor::savedCount();
         ZuCursor::pushCursor();
+        m_cursorPushed = ZuCursor::savedCount() > saved;
         ZuCursor::setCursorShape(ZuCursor::PointingHand);
     }
     event->accept();
@@ -66,8 +83,7 @@ void ZuWidgetEventHandler::hoverLeave(ZuHoverEvent* event) {
     ZuDefaultItemEventHandler::hoverLeave(event);
     if (m_background)
         m_background->setHovered(false);
-    if (showsHandCursor())
-        ZuCursor::popCursor();
+    restoreCursor();
     event->accept();
 }
 

@@ -33,11 +33,17 @@ public:
     void dragStart(ZuSceneDragEvent* event) override;
     void dragMove(ZuSceneDragEvent* event) override;
     void dragEnd(ZuSceneDragEvent* event) override;
+    void hoverWithdrawn() override;
 
 private:
     bool showsHandCursor() const;
+    // Pops the hand this handler pushed, once.
+    void restoreCursor();
 
     ZuGraphicsItem* m_widget;
     ZuGraphicsFrameItem* m_background;
     ZuEventSignalDispatch* m_signals = nullptr;
+    // The hand is shown and the cursor before it saved: every push gets its
+    // pop, also when the widget goes while hovered.
+    bool m_cursorPushed = false;
 };

@@ -5,6 +5,11 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 using Animation = ZuAbstractAnimation;
 
 TEST_F(AnimationClock, ValuesFollowTheClock) {
@@ -318,6 +323,46 @@ TEST_F(AnimationClock, DeleteWhenStoppedAndNoTimerWhenIdle) {
 
 // The real timers and clock: a short animation runs to its end through the
 // message loop, and the timers go away afterwards.
+// Writes each animation's stop to the standard error, where the parent of a
+// test's child process reads it.
+class StopPrinter : public ZuSignalReceiver {
+public:
+    void watch(ZuAbstractAnimation* animation, const char* name) {
+        m_names.emplace_back(animation, name);
+        animation->connectStateChanged(this, &StopPrinter::onState);
+    }
+    void onState(ZuAbstractAnimation* animation, const ZuAnimationStateChange* change) {
+        if (change->newState != ZuAbstractAnimation::Stopped)
+            return;
+        for (const auto& [watched, name] : m_names)
+            if (watched == animation)
+                std::fprintf(stderr, "stopped %s\n", name);
+        std::fflush(stderr);
+    }
+
+private:
+    std::vector<std::pair<ZuAbstractAnimation*, const char*>> m_names;
+};
+
+TEST_F(AnimationClock, TheProcessEndStopsRunningAndPendingAnimations) {
+    EXPECT_EXIT(
+        {
+            // Left for the end of the process, as a program's windows leave theirs.
+            auto* printer = new StopPrinter;
+            auto* running = new RecordingAnimation("running", nullptr, 1000);
+            auto* pending = new RecordingAnimation("pending", nullptr, 1000);
+            printer->watch(running, "running");
+            printer->watch(pending, "pending");
+            running->start();
+            frame(16);
+            pending->start();
+            if (driver()->running().size() != 1 || driver()->pending().size() != 1)
+                std::exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "stopped running\\s+stopped pending");
+}
+
 TEST(ZuAnimationTimer, RunsOnTheMessageLoop) {
     ZuAnimationTimer::instance()->setClock(nullptr);
     RecordingAnimation a("a", nullptr, 120, 0, 120);

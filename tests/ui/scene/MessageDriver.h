@@ -8,6 +8,9 @@
 #include <windowsx.h>
 
 // Turns window messages into the events a window adapter sends to its view.
+// A double-click is what Windows sends for it (down, up, double-click, up),
+// and the adapter answers the double-click message with a double-click event
+// followed by a second button-down.
 class MessageDriver {
 public:
     explicit MessageDriver(ZuGraphicsView* view) : m_view(view) {}
@@ -26,6 +29,15 @@ public:
             fill(event, lParam, 1);
             m_last = event.windowPoint;
             return m_view->sendEvent(&event);
+        }
+        case WM_LBUTTONDBLCLK: {
+            ZuMouseDbClickEvent click;
+            fill(click, lParam, 1);
+            m_last = click.windowPoint;
+            m_view->sendEvent(&click);
+            ZuMouseDownEvent down;
+            fill(down, lParam, 1);
+            return m_view->sendEvent(&down);
         }
         case WM_LBUTTONUP: {
             ZuMouseUpEvent event;
@@ -52,6 +64,11 @@ public:
     void click(int x, int y) {
         move(x, y);
         press(x, y);
+        release(x, y);
+    }
+    void doubleClick(int x, int y) {
+        click(x, y);
+        send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
         release(x, y);
     }
 

@@ -7,6 +7,9 @@
 #include <windows.h>
 
 // Turns window messages into the events a window adapter sends to its view.
+// A double-click is what Windows sends for it (down, up, double-click, up);
+// the adapter answers the double-click with a double-click event and a second
+// button-down.
 class EditDriver {
 public:
     explicit EditDriver(ZuGraphicsView* view) : m_view(view) {}
@@ -31,6 +34,7 @@ public:
     void doubleClick(int x, int y) {
         click(x, y);
         mouse<ZuMouseDbClickEvent>(x, y, 1);
+        press(x, y);
         release(x, y);
     }
     bool key(WPARAM vk, uint8_t modifiers = 0) {

@@ -347,14 +347,12 @@ class ScrollAreaTest(TextGalleryCase):
         self.assertAlmostEqual(state["y"], (state["area"] - state["height"]) * state["value"], delta=0.01)
         self.assertAlmostEqual(thumb.rect[1], by + round(track * state["value"]), delta=1)
 
-    def test_thumb_size_follows_the_content_and_a_resize_rewraps(self):
+    def test_the_thumb_stays_50_pixels_long_and_a_resize_rewraps(self):
         app, area, bar, thumb, state = self.start_area()
-        bx, by, bw, bh = bar.rect
-        expected = max(20, int(bh * state["area"] / state["height"]))
-        self.assertEqual(state["thumb"], expected)
-        self.assertEqual(thumb.rect[3], expected)
-        # Make the window wider and taller: the text re-wraps into fewer lines and the
-        # thumb grows with the visible share.
+        self.assertEqual(state["thumb"], 50)
+        self.assertEqual(thumb.rect[3], 50)
+        # Make the window wider and taller: the text re-wraps into fewer lines; the
+        # thumb keeps its length.
         window = self.session.windows(app=app)[0]
         x, y, w, h = window["rect"]
         grip = (x + w - 13, y + h - 13)
@@ -362,10 +360,8 @@ class ScrollAreaTest(TextGalleryCase):
         wider = self.wait_scroll(app, lambda s: s["width"] >= state["width"] + 290 and s["area"] >= state["area"] + 190,
                                  "the area and its text wider")
         self.assertLess(wider["height"], state["height"] * 0.8, "wider lines: fewer of them")
-        bx, by, bw, bh = bar.rect
-        self.assertEqual(wider["thumb"], max(20, int(bh * wider["area"] / wider["height"])))
-        self.assertGreater(wider["thumb"], state["thumb"])
-        self.assertEqual(thumb.rect[3], wider["thumb"])
+        self.assertEqual(wider["thumb"], 50)
+        self.assertEqual(thumb.rect[3], 50)
 
 
 if __name__ == "__main__":

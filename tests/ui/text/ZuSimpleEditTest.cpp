@@ -184,6 +184,52 @@ TEST_F(SimpleEditTest, EditingKeys) {
     }
 }
 
+namespace {
+
+// Holds keys in this thread's keyboard state (what GetKeyState reads) for one scope.
+class HeldKeys {
+public:
+    explicit HeldKeys(const std::vector<int>& keys) {
+        GetKeyboardState(m_saved);
+        BYTE state[256];
+        std::memcpy(state, m_saved, sizeof state);
+        for (int key : keys)
+            state[key] |= 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(m_saved); }
+
+private:
+    BYTE m_saved[256] = {};
+};
+
+} // namespace
+
+TEST_F(SimpleEditTest, AltGrCharactersAreTypedButControlOrAltAloneTypeNothing) {
+    // AltGr is Control and Alt together (left Control, right Alt, as Windows reports it).
+    const std::vector<int> altGr = {VK_CONTROL, VK_LCONTROL, VK_MENU, VK_RMENU};
+    struct Row {
+        const char* what;
+        std::vector<int> held;
+        const wchar_t* typed;
+        const wchar_t* text;
+    } rows[] = {
+        {"no modifier", {}, L"q@", L"q@"},
+        {"AltGr", altGr, L"@\\\x20ac{", L"@\\\x20ac{"},
+        {"Control and Alt", {VK_CONTROL, VK_MENU}, L"@", L"@"},
+        {"Control alone", {VK_CONTROL, VK_LCONTROL}, L"\x11q", L""},
+        {"Alt alone", {VK_MENU, VK_LMENU}, L"q", L""},
+        {"AltGr and a control character", altGr, L"\x1b", L""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        start(L"", 0, 0);
+        HeldKeys held(row.held);
+        driver.type(row.typed);
+        EXPECT_EQ(text(), row.text);
+    }
+}
+
 TEST_F(SimpleEditTest, EveryInsertedAndRemovedCharacterIsAnEvent) {
     start(L"abcd", 1, 3);
     driver.type(L"x");
@@ -356,6 +402,17 @@ TEST_F(SimpleEditTest, MouseSetsTheCursorAndSelects) {
     driver.doubleClick(x4, 20);
     EXPECT_EQ(anchor(), 0);
     EXPECT_EQ(cursor(), 8) << "a double click selects all";
+    driver.drag(x4, 20);
+    EXPECT_EQ(cursor(), 8) << "a move after the double-click's release selects nothing";
+    driver.type(L"QZ");
+    EXPECT_EQ(text(), L"QZ") << "typing replaces what the double-click selected";
+    driver.doubleClick(13, 20);
+    driver.doubleClick(13, 20);
+    EXPECT_EQ(anchor(), 0) << "a second double-click still selects all";
+    EXPECT_EQ(cursor(), 2);
+    driver.click(13, 20);
+    EXPECT_EQ(anchor(), 0);
+    EXPECT_EQ(cursor(), 0) << "a click after it places the caret again";
 }
 
 TEST_F(SimpleEditTest, ScrollOffsetKeepsTheCaretInside) {

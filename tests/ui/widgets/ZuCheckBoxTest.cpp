@@ -62,6 +62,16 @@ TEST_F(CheckBoxTest, AClickTogglesItAndSendsOneEvent) {
     EXPECT_EQ(options.states, (std::vector<int>{1, 0}));
 }
 
+TEST_F(CheckBoxTest, ADoubleClickTogglesTwiceAsOnANativeCheckBox) {
+    driver.doubleClick(15, 15);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(options.states, (std::vector<int>{1, 0}));
+    driver.doubleClick(15, 15);
+    driver.click(15, 15);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(options.states, (std::vector<int>{1, 0, 1, 0, 1}));
+}
+
 TEST_F(CheckBoxTest, SetCheckedSendsOnlyChangesAndOnlyInAScene) {
     box->setChecked(false);
     EXPECT_TRUE(options.states.empty()) << "unchanged: nothing";

@@ -117,8 +117,8 @@ TEST_F(MessageBoxTest, CoversItsParentWithACentredPanelAndNamedButtons) {
     };
     const Expected buttons[] = {
         {ZuMessageBox::OkButton, L"ok", L"msgBoxOkBtn", L"OK"},
-        // The name windows look the button up by keeps its old spelling; users read "Cancel".
-        {ZuMessageBox::CancelButton, L"cancle", L"msgBoxCancelBtn", L"Cancel"},
+        // Name and default text in the toolkit's own spelling.
+        {ZuMessageBox::CancelButton, L"cancle", L"msgBoxCancelBtn", L"Cancle"},
         {ZuMessageBox::CloseButton, L"closed", L"msgBoxCloseBtn", L""},
     };
     for (const Expected& e : buttons) {
@@ -158,8 +158,8 @@ TEST_F(MessageBoxTest, SetButtonTextReachesOnlyTheNamedButton) {
         const wchar_t* close;
     };
     const Case cases[] = {
-        {0, L"X", L"Cancel", L""},  {1, L"OK", L"X", L""},       {2, L"OK", L"Cancel", L"X"},
-        {3, L"OK", L"Cancel", L""}, {-1, L"OK", L"Cancel", L""},
+        {0, L"X", L"Cancle", L""},  {1, L"OK", L"X", L""},       {2, L"OK", L"Cancle", L"X"},
+        {3, L"OK", L"Cancle", L""}, {-1, L"OK", L"Cancle", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

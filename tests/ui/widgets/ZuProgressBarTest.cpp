@@ -93,6 +93,27 @@ TEST_F(ProgressBarTest, FillPixelsAtNoneHalfAndAll) {
     }
 }
 
+TEST_F(ProgressBarTest, AFillNarrowerThanItsCapsPaintsOnlyItsOwnColumns) {
+    // The bar picture's caps are 1 and 10 wide: fills of 1 to 14 columns (the
+    // first 12 % of the bar) cover the cases where they do not fit.
+    for (int width = 1; width <= 14; ++width) {
+        SCOPED_TRACE(width);
+        bar->setValue((width + 0.5) / 116);
+        ASSERT_EQ(bar->barItem()->width(), width);
+        ZuLayer layer(200, 100);
+        paintInto(layer);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 10; ++x)
+                ASSERT_EQ(layer.pixel(x, y), 0u) << "painted left of the bar at " << x << ", " << y;
+        for (int y = 10; y < 16; ++y) {
+            for (int x = 10; x < 10 + width; ++x)
+                ASSERT_EQ(layer.pixel(x, y), kBarArgb) << "the fill at " << x << ", " << y;
+            for (int x = 10 + width; x < 10 + 116; ++x)
+                ASSERT_NE(layer.pixel(x, y), kBarArgb) << "fill right of its end at " << x << ", " << y;
+        }
+    }
+}
+
 TEST(ProgressBar, AccessibleValueHasTwoDecimalsAndNoPoint) {
     struct Case {
         double value;

@@ -81,7 +81,7 @@ TEST_F(PushButtonTest, ANewButtonIsAsLargeAsItsNormalPictureAndHasNoTextYet) {
 
 // Each row starts from a fresh button; inside is (40, 20), outside (200, 200).
 TEST_F(PushButtonTest, PointerSequencesThroughTheView) {
-    enum Op { Move, Press, Drag, Release };
+    enum Op { Move, Press, Drag, Release, DoubleClick };
     struct Step {
         Op op;
         int x, y;
@@ -106,6 +106,12 @@ TEST_F(PushButtonTest, PointerSequencesThroughTheView) {
          false,
          {{Move, 40, 20}, {Press, 40, 20}, {Release, 40, 20}},
          1,
+         0xA,
+         kNormalArgb},
+        {"double-click: two clicks, as on a native button",
+         false,
+         {{DoubleClick, 40, 20}},
+         2,
          0xA,
          kNormalArgb},
         {"release outside: no click; the hover fade-out starts from full",
@@ -150,6 +156,9 @@ TEST_F(PushButtonTest, PointerSequencesThroughTheView) {
                 break;
             case Release:
                 driver.release(s.x, s.y);
+                break;
+            case DoubleClick:
+                driver.doubleClick(s.x, s.y);
                 break;
             }
         }

@@ -196,32 +196,21 @@ TEST_F(ScrollAreaTest, AWheelNotchOnTheFocusedContentStepsTheBar) {
     EXPECT_NEAR(content->pos().y, (80 - 300) * 0.4, 1e-9);
 }
 
-TEST_F(ScrollAreaTest, TheThumbIsTheVisibleShareOfTheContent) {
-    struct Case {
-        double contentHeight;
-        double thumb;
-        const char* what;
-    };
-    // The bar is 78 pixels long in the 80-pixel area.
-    const Case cases[] = {
-        {160, 39, "half the content shows: half the bar"},
-        {300, 20, "80 of 300: floor(20.8)"},
-        {3000, 20, "never shorter than 20 pixels"},
-        {100, 62, "80 of 100: floor(62.4)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        content->setGeometry(0, 0, 50, c.contentHeight);
+TEST_F(ScrollAreaTest, TheThumbIsAlways50PixelsLong) {
+    // The bar is 78 pixels long in the 80-pixel area: 28 pixels of track.
+    for (double contentHeight : {100.0, 160.0, 300.0, 3000.0}) {
+        SCOPED_TRACE(contentHeight);
+        content->setGeometry(0, 0, 50, contentHeight);
         ZuScrollBar* vertical = area->verticalScrollBar();
         ASSERT_NE(vertical, nullptr);
-        EXPECT_DOUBLE_EQ(vertical->thumb()->height(), c.thumb);
-        EXPECT_DOUBLE_EQ(vertical->trackLength(), 78 - c.thumb);
+        EXPECT_DOUBLE_EQ(vertical->thumb()->height(), 50);
+        EXPECT_DOUBLE_EQ(vertical->trackLength(), 28);
     }
     ZuScrollBar* vertical = area->verticalScrollBar();
     vertical->setValue(1);
     EXPECT_DOUBLE_EQ(vertical->thumb()->pos().y + vertical->thumb()->height(), 78)
         << "at the end: the bar's end";
     area->resize(100, 90);
-    EXPECT_DOUBLE_EQ(vertical->thumb()->height(), 79)
-        << "a taller area, a longer thumb: floor(88 * 90 / 100)";
+    EXPECT_DOUBLE_EQ(vertical->thumb()->height(), 50) << "a taller area keeps the thumb";
+    EXPECT_DOUBLE_EQ(vertical->thumb()->pos().y + vertical->thumb()->height(), 88);
 }

@@ -184,6 +184,58 @@ TEST_F(WidgetEventTest, AMovableWidgetShowsTheHandWhileHoveredAndGivesTheCursorB
     EXPECT_EQ(ZuCursor::savedCount(), depth);
 }
 
+TEST_F(WidgetEventTest, AHoveredWidgetThatGoesGivesTheCursorBack) {
+    enum Way { Hide, Disable, Remove, Delete };
+    struct Case {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"hidden", Hide}, {"disabled", Disable}, {"taken out of the scene", Remove}, {"deleted", Delete}};
+    ZuCursor::setCursorShape(ZuCursor::IBeam);
+    const size_t depth = ZuCursor::savedCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.move(300, 200);
+        ZuWidgetItem* handle = widget(L"handle", {10, 10, 50, 20});
+        handle->setItemFlag(ZuGraphicsItem::Movable, true);
+        driver.move(20, 15);
+        ASSERT_EQ(ZuCursor::current().shape(), ZuCursor::PointingHand);
+        ASSERT_EQ(ZuCursor::savedCount(), depth + 1);
+        switch (c.way) {
+        case Hide:
+            handle->setVisible(false);
+            break;
+        case Disable:
+            handle->setEnabled(false);
+            break;
+        case Remove:
+            scene.removeItem(handle);
+            break;
+        case Delete:
+            delete handle;
+            handle = nullptr;
+            break;
+        }
+        EXPECT_EQ(ZuCursor::current().shape(), ZuCursor::IBeam);
+        EXPECT_EQ(ZuCursor::savedCount(), depth);
+        driver.move(25, 15);
+        driver.move(300, 200);
+        EXPECT_EQ(ZuCursor::savedCount(), depth) << "no second pop when the pointer moves on";
+        if (c.way == Hide || c.way == Disable) {
+            handle->setVisible(true);
+            handle->setEnabled(true);
+            driver.move(20, 15);
+            EXPECT_EQ(ZuCursor::current().shape(), ZuCursor::PointingHand) << "shown or enabled again";
+            EXPECT_EQ(ZuCursor::savedCount(), depth + 1);
+            driver.move(300, 200);
+            EXPECT_EQ(ZuCursor::savedCount(), depth);
+        }
+        delete handle; // null after Delete
+        EXPECT_EQ(ZuCursor::savedCount(), depth);
+        EXPECT_EQ(ZuCursor::current().shape(), ZuCursor::IBeam);
+    }
+}
+
 TEST_F(WidgetEventTest, AMovableWidgetMovesByTheDragAndIsNotClicked) {
     ZuWidgetItem* handle = widget(L"handle", {10, 10, 50, 50});
     handle->setItemFlag(ZuGraphicsItem::Movable, true);

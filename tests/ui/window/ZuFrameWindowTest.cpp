@@ -1,11 +1,13 @@
 #include "WindowTestSupport.h"
 
+#include "base/MemPool.h"
 #include "tests/ui/layout/DebugCapture.h"
 #include "ui/core/ZuDeferredDeleteQueue.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/scene/ZuDefaultViewEventHandler.h"
 #include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuGraphicsView.h"
+#include "ui/scene/ZuHoverFocusEvents.h"
 #include "ui/scene/ZuKeyEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -382,6 +385,128 @@ TEST_F(FrameWindowTest, ShownFrameWindowOnTheStackGoesCleanly) {
     }
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(app.windowCount(), 0u);
+}
+
+std::vector<std::wstring> g_poolReports;
+
+// Takes the blocks just given back (the pool hands out its last freed block
+// first) and fills them, so that whatever still reads a deleted object reads
+// garbage instead of its old contents. Freed by the destructor.
+class FreedBlockPoison {
+public:
+    void poison() {
+        for (size_t size = 8; size <= quor::MemPool::kMaxBlock; size += 8)
+            for (int i = 0; i < 16; ++i)
+                take(quor::processMemPool().alloc(size), size);
+    }
+    ~FreedBlockPoison() {
+        for (void* block : m_blocks)
+            quor::processMemPool().free(block);
+    }
+
+private:
+    void take(void* block, size_t size) {
+        if (!block)
+            return;
+        std::memset(block, 0xDD, size);
+        m_blocks.push_back(block);
+    }
+    std::vector<void*> m_blocks;
+};
+
+void recordPoolReport(const wchar_t* message) {
+    g_poolReports.emplace_back(message);
+}
+
+struct WindowPoint {
+    int x, y;
+};
+
+// The centre of an item, in window pixels (the view shows the scene at 1:1).
+WindowPoint childPoint(ZuGraphicsItem* item) {
+    const ZuRectF r = item->sceneBoundingRect();
+    return {int(r.x + r.width / 2), int(r.y + r.height / 2)};
+}
+
+// Deletes the frame window whose click reaches it, as a close action does.
+class ClosingReceiver : public ZuSignalReceiver {
+public:
+    void onClicked(ZuGraphicsItem* item, ZuMouseClickedEvent*) {
+        ++clicks;
+        delete item;
+        poison.poison();
+    }
+    int clicks = 0;
+    FreedBlockPoison poison;
+};
+
+// The rest of the route (the scene's release steps, the view's hover update,
+// the adapter) runs after the window, its scene and its view are gone.
+TEST_F(FrameWindowTest, AFrameWindowDeletedByItsOwnClickConnectionOrHoverLeaveEndsTheRouteCleanly) {
+    g_poolReports.clear();
+    quor::MemPool::Reporter previous = quor::MemPool::setReporter(recordPoolReport);
+    struct Case {
+        const char* what;
+        std::vector<UINT> messages;
+    } cases[] = {
+        {"a click", {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"a double-click, as Windows sends it",
+         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZuFrameWindow* frame = showFrame(60, 60, 200, 150);
+        // A frame window that takes clicks itself instead of dragging the window.
+        frame->setItemFlag(ZuGraphicsItem::Movable, false);
+        frame->setWindowDragMode(0);
+        ClosingReceiver closer;
+        frame->signals()->connect<ZuMouseClickedEvent>(&closer, &ClosingReceiver::onClicked);
+        HWND hwnd = frame->nativeHandle();
+        ZuWeakRef frameRef(frame);
+        ASSERT_EQ(hitTestAt(hwnd, 100, 75), HTCLIENT);
+        for (UINT message : c.messages)
+            SendMessageW(hwnd, message, message == WM_LBUTTONUP || message == WM_MOUSEMOVE ? 0 : MK_LBUTTON,
+                         MAKELPARAM(100, 75));
+        pumpMessages();
+        ZuDeferredDeleteQueue::instance()->flush();
+        EXPECT_EQ(closer.clicks, 1);
+        EXPECT_TRUE(frameRef.isNull());
+        EXPECT_FALSE(IsWindow(hwnd));
+        EXPECT_EQ(app.windowCount(), 0u);
+        // The pool is fine afterwards: blocks of all sizes come and go without a report.
+        std::vector<void*> blocks;
+        for (size_t size = 8; size <= 256; size += 8)
+            blocks.push_back(quor::processMemPool().alloc(size));
+        for (void* block : blocks)
+            quor::processMemPool().free(block);
+    }
+    // A hover leave that deletes the window: the hover update stops with it.
+    {
+        ZuFrameWindow* frame = showFrame(60, 60, 200, 150);
+        frame->setItemFlag(ZuGraphicsItem::Movable, false);
+        frame->setWindowDragMode(0);
+        auto* child = new ZuWidgetItem(frame);
+        child->setGeometry(20, 20, 40, 30);
+        bool left = false;
+        child->eventHandler()->addEventListener<ZuHoverLeaveEvent>(
+            [frame, &left](ZuGraphicsItem*, ZuSceneEvent*) {
+                left = true;
+                delete frame;
+            });
+        HWND hwnd = frame->nativeHandle();
+        ZuWeakRef frameRef(frame);
+        const WindowPoint inside = childPoint(child);
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+        ASSERT_FALSE(left);
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 120));
+        pumpMessages();
+        EXPECT_TRUE(left);
+        EXPECT_TRUE(frameRef.isNull());
+        EXPECT_FALSE(IsWindow(hwnd));
+    }
+    quor::MemPool::setReporter(previous);
+    EXPECT_TRUE(g_poolReports.empty())
+        << (g_poolReports.empty() ? "" : std::string(g_poolReports[0].begin(), g_poolReports[0].end()));
 }
 
 } // namespace

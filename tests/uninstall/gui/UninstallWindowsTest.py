@@ -9,7 +9,11 @@ import shutil
 import quorgui
 from quorgui import (ROLE_PROGRESSBAR, ROLE_PUSHBUTTON, ROLE_WINDOW, STATE_INVISIBLE, STATE_UNAVAILABLE,
                      GuiTestCase)
-from uninstall_session import RUNNING_LINE, TITLE, Installation
+from uninstall_session import INSTALL_ROOT, RUNNING_LINE, TITLE, Installation
+
+# What the progress window says when its deletion run removed nothing.
+INSTALLER_RUNNING = "Quor安装程序正在运行，卸载无法继续！\n（未卸载任何文件，请在安装结束后\n重新卸载）"
+NOT_AN_INSTALLATION = "该目录不是Quor的安装目录，\n未卸载任何文件。"
 
 
 class UninstallWindowsTest(GuiTestCase):
@@ -100,6 +104,89 @@ class UninstallWindowsTest(GuiTestCase):
                      "QuorUninstallCore::removeShortcuts.", "Clean finish, stop timer."):
             self.assertIn(line, log)
         self.assertNotIn("runExeFile, WaitForSingleObject timeout.", log)
+
+    def read_refusal(self, **scope):
+        """The refusal prompt of the progress window: its message, once shown; the window
+        shows neither the done picture's OK button nor a full bar."""
+        self.session.find("UninstMainWindow", role=ROLE_WINDOW, timeout=30, **scope)
+        text = self.session.find("msgBoxText", timeout=30, where=lambda e: not e["state"] & STATE_INVISIBLE,
+                                 **scope)
+        self.assertTrue(self.session.find("sureButton", role=ROLE_PUSHBUTTON, **scope).has_state(STATE_INVISIBLE),
+                        "no OK of a finished uninstallation")
+        bar = self.session.find("progressBar", role=ROLE_PROGRESSBAR, **scope)
+        self.assertNotEqual(bar.value, "100", "no full bar")
+        return text.value
+
+    def test_a_running_installer_makes_the_deletion_refuse_and_say_so(self):
+        installation = self.install("Refused")
+        # An installer at its first page holds the installation's mutex.
+        setup = self.session.start("QuorSetup")
+        self.addCleanup(setup.kill)
+        self.session.find("nextButton", role=ROLE_PUSHBUTTON, app=setup, timeout=30)
+        uninstaller = installation.start_uninstaller()
+        self.prompt(uninstaller)
+        self.session.click(self.button("okButton", app=uninstaller))
+        self.assertEqual(uninstaller.wait_exit(30), 0, "the first instance ends once the copy is started")
+
+        self.assertEqual(self.read_refusal(window=TITLE), INSTALLER_RUNNING)
+        ok = self.session.find("msgBoxOkBtn", role=ROLE_PUSHBUTTON, window=TITLE)
+        self.assertEqual(ok.value, "确定")
+        self.expect_installed(installation)
+        self.session.click(ok)
+        self.session.wait_gone("UninstMainWindow", role=ROLE_WINDOW, timeout=30)
+        self.expect_installed(installation)
+        self.assertTrue(setup.running(), "the installer was not touched")
+        log = installation.log_text()
+        self.assertIn("an installer is changing", log)
+        self.assertIn("QuorMainWindow::showRefusal, nothing was uninstalled, reason 3.", log)
+        self.assertNotIn("Clean finish, stop timer.", log)
+
+    def test_a_folder_that_is_no_installation_is_refused_with_a_prompt(self):
+        installation = self.install("Folder")
+        # The copy the uninstaller makes of itself, started on a folder of the user's files.
+        copy_dir = os.path.join(installation.root, "copy of the uninstaller")
+        os.makedirs(copy_dir, exist_ok=True)
+        self.addCleanup(shutil.rmtree, copy_dir, True)
+        shutil.copyfile(installation.file("Uninstall.exe"), os.path.join(copy_dir, "Uninstall.exe"))
+        folder = os.path.join(installation.root, "my folder")
+        os.makedirs(folder, exist_ok=True)
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(folder, "letter.txt"), "w") as out:
+            out.write("mine")
+        copy = self.session.start(os.path.join(copy_dir, "Uninstall.exe"),
+                                  ["-delete", "-path", f"C:\\{INSTALL_ROOT}\\my folder"])
+        self.assertEqual(self.read_refusal(app=copy), NOT_AN_INSTALLATION)
+        self.session.click(self.session.find("msgBoxOkBtn", role=ROLE_PUSHBUTTON, app=copy))
+        self.assertEqual(copy.wait_exit(30), 0)
+        with open(os.path.join(folder, "letter.txt")) as f:
+            self.assertEqual(f.read(), "mine")
+        self.expect_installed(installation)
+
+    def test_a_copy_that_cannot_be_made_is_said_in_the_prompt(self):
+        installation = self.install("NoCopy")
+        # The copies go below the product data's "setup\\uninstall" folder: a file in
+        # its place makes the copy, and so its start, fail.
+        copies = os.path.join(os.path.dirname(installation.data_dir), "uninstall")
+        shutil.rmtree(copies, ignore_errors=True)
+        with open(copies, "w") as out:
+            out.write("in the way")
+        self.addCleanup(os.remove, copies)
+        uninstaller = installation.start_uninstaller()
+        self.prompt(uninstaller)
+        self.session.click(self.button("okButton", app=uninstaller))
+        label = self.session.find("relaunchFailedLabel", app=uninstaller, timeout=30,
+                                  where=lambda e: not e["state"] & STATE_INVISIBLE)
+        self.assertIn("未卸载任何文件", label.value)
+        self.assertTrue(self.button("okButton", app=uninstaller).has_state(STATE_INVISIBLE))
+        close = self.button("cancelButton", app=uninstaller)
+        self.assertEqual(close.value, "关闭")
+        # It stays until the user closes it.
+        self.assertTrue(uninstaller.running())
+        self.assertTrue(self.session.find_all("relaunchFailedLabel", app=uninstaller))
+        self.session.click(close)
+        self.assertEqual(uninstaller.wait_exit(30), 0)
+        self.assertEqual(self.session.find_all("UninstMainWindow"), [], "no copy ran")
+        self.expect_installed(installation)
 
     def test_cancel_or_close_in_the_confirmation_window_deletes_nothing(self):
         installation = self.install("Cancel")
