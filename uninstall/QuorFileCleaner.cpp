@@ -293,7 +293,12 @@ void QuorFileCleaner::execute() {
     _startQuorRun();
     _endInstallProcesses();
     quor::logMessage(L"Begin delete files, directory is %s", m_path.c_str());
-    const unsigned int kept = _deleteInstallation();
+    unsigned int kept = 0;
+    {
+        // A record a file: written in batches, not one write each.
+        quor::LogBatch batch;
+        kept = _deleteInstallation();
+    }
     quor::logMessage(L"End delete files.");
     if (kept > 0)
         quor::logMessage(
