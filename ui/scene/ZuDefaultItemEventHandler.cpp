@@ -1,5 +1,7 @@
 #include "ui/scene/ZuDefaultItemEventHandler.h"
 
+#include "ui/scene/ZuEventRoutes.h"
+
 #include "ui/scene/ZuDragEvents.h"
 #include "ui/scene/ZuGraphicsItem.h"
 #include "ui/scene/ZuHoverFocusEvents.h"
@@ -11,45 +13,26 @@ ZU_DEFINE_CLASS(ZuDefaultItemEventHandler, ZuItemEventHandler, ZU_TAG('D', 'I', 
 void ZuDefaultItemEventHandler::handleEvent(ZuSceneEvent* event) {
     if (!event || event->isAccepted())
         return;
-    const ZuClassRecord* type = event->eventType();
-    if (auto* mouse = zu_cast<ZuMouseEvent>(event)) {
-        if (type == ZuMouseDownEvent::staticRecord())
-            mouseDown(mouse);
-        else if (type == ZuMouseUpEvent::staticRecord())
-            mouseUp(mouse);
-        else if (type == ZuMouseWheelEvent::staticRecord())
-            mouseWheel(mouse);
-        else if (type == ZuMouseMoveEvent::staticRecord())
-            mouseMove(mouse);
-        else if (type == ZuMouseDbClickEvent::staticRecord())
-            mouseDbClick(mouse);
-        else if (type == ZuMouseClickedEvent::staticRecord())
-            mouseClicked(mouse);
-    } else if (auto* key = zu_cast<ZuKeyEvent>(event)) {
-        if (type == ZuKeyDownEvent::staticRecord())
-            keyDown(key);
-        else if (type == ZuKeyUpEvent::staticRecord())
-            keyUp(key);
-    } else if (auto* character = zu_cast<ZuCharEvent>(event)) {
-        charEvent(character);
-    } else if (auto* hover = zu_cast<ZuHoverEvent>(event)) {
-        if (type == ZuHoverEnterEvent::staticRecord())
-            hoverEnter(hover);
-        else if (type == ZuHoverLeaveEvent::staticRecord())
-            hoverLeave(hover);
-    } else if (auto* focus = zu_cast<ZuFocusEvent>(event)) {
-        if (type == ZuFocusInEvent::staticRecord())
-            focusIn(focus);
-        else if (type == ZuFocusOutEvent::staticRecord())
-            focusOut(focus);
-    } else if (auto* drag = zu_cast<ZuSceneDragEvent>(event)) {
-        if (type == ZuDragStartEvent::staticRecord())
-            dragStart(drag);
-        else if (type == ZuDragMoveEvent::staticRecord())
-            dragMove(drag);
-        else if (type == ZuDragEndEvent::staticRecord())
-            dragEnd(drag);
-    }
+    using Self = ZuDefaultItemEventHandler;
+    static const ZuEventRoute<Self> routes[] = {
+        ZU_EVENT_ROUTE(Self, ZuMouseDownEvent, ZuMouseEvent, mouseDown),
+        ZU_EVENT_ROUTE(Self, ZuMouseUpEvent, ZuMouseEvent, mouseUp),
+        ZU_EVENT_ROUTE(Self, ZuMouseWheelEvent, ZuMouseEvent, mouseWheel),
+        ZU_EVENT_ROUTE(Self, ZuMouseMoveEvent, ZuMouseEvent, mouseMove),
+        ZU_EVENT_ROUTE(Self, ZuMouseDbClickEvent, ZuMouseEvent, mouseDbClick),
+        ZU_EVENT_ROUTE(Self, ZuMouseClickedEvent, ZuMouseEvent, mouseClicked),
+        ZU_EVENT_ROUTE(Self, ZuKeyDownEvent, ZuKeyEvent, keyDown),
+        ZU_EVENT_ROUTE(Self, ZuKeyUpEvent, ZuKeyEvent, keyUp),
+        ZU_EVENT_ROUTE(Self, ZuCharEvent, ZuCharEvent, charEvent),
+        ZU_EVENT_ROUTE(Self, ZuHoverEnterEvent, ZuHoverEvent, hoverEnter),
+        ZU_EVENT_ROUTE(Self, ZuHoverLeaveEvent, ZuHoverEvent, hoverLeave),
+        ZU_EVENT_ROUTE(Self, ZuFocusInEvent, ZuFocusEvent, focusIn),
+        ZU_EVENT_ROUTE(Self, ZuFocusOutEvent, ZuFocusEvent, focusOut),
+        ZU_EVENT_ROUTE(Self, ZuDragStartEvent, ZuSceneDragEvent, dragStart),
+        ZU_EVENT_ROUTE(Self, ZuDragMoveEvent, ZuSceneDragEvent, dragMove),
+        ZU_EVENT_ROUTE(Self, ZuDragEndEvent, ZuSceneDragEvent, dragEnd),
+    };
+    zuRouteEvent(*this, event, routes);
 }
 
 void ZuDefaultItemEventHandler::hoverEnter(ZuHoverEvent*) {

@@ -2,6 +2,7 @@
 
 #include "ui/scene/ZuDragEvents.h"
 #include "ui/scene/ZuEventDispatcher.h"
+#include "ui/scene/ZuEventRoutes.h"
 #include "ui/scene/ZuGraphicsItem.h"
 #include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuGraphicsView.h"
@@ -13,31 +14,22 @@
 ZU_DEFINE_CLASS(ZuDefaultSceneEventHandler, ZuSceneEventHandler, 0)
 
 void ZuDefaultSceneEventHandler::handleEvent(ZuSceneEvent* event) {
-    const ZuClassRecord* type = event->eventType();
-    if (type == ZuMouseDownEvent::staticRecord())
-        mousePress(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuMouseUpEvent::staticRecord())
-        mouseRelease(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuMouseMoveEvent::staticRecord())
-        mouseMove(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuMouseWheelEvent::staticRecord())
-        mouseWheel(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuKeyDownEvent::staticRecord())
-        keyDown(static_cast<ZuKeyEvent*>(event));
-    else if (type == ZuKeyUpEvent::staticRecord())
-        keyUp(static_cast<ZuKeyEvent*>(event));
-    else if (type == ZuCharEvent::staticRecord())
-        charEvent(static_cast<ZuCharEvent*>(event));
-    else if (type == ZuHoverEnterEvent::staticRecord())
-        hoverEnter(static_cast<ZuHoverEvent*>(event));
-    else if (type == ZuHoverGainEvent::staticRecord())
-        hoverGain(static_cast<ZuHoverEvent*>(event));
-    else if (type == ZuHoverLeaveEvent::staticRecord())
-        hoverLeave(static_cast<ZuHoverEvent*>(event));
-    else if (type == ZuEventAcceptedEvent::staticRecord())
-        eventAccepted(static_cast<ZuEventAcceptedEvent*>(event));
-    else if (type == ZuResizeEvent::staticRecord())
-        resize(static_cast<ZuResizeEvent*>(event));
+    using Self = ZuDefaultSceneEventHandler;
+    static const ZuEventRoute<Self> routes[] = {
+        ZU_EVENT_ROUTE(Self, ZuMouseDownEvent, ZuMouseEvent, mousePress),
+        ZU_EVENT_ROUTE(Self, ZuMouseUpEvent, ZuMouseEvent, mouseRelease),
+        ZU_EVENT_ROUTE(Self, ZuMouseMoveEvent, ZuMouseEvent, mouseMove),
+        ZU_EVENT_ROUTE(Self, ZuMouseWheelEvent, ZuMouseEvent, mouseWheel),
+        ZU_EVENT_ROUTE(Self, ZuKeyDownEvent, ZuKeyEvent, keyDown),
+        ZU_EVENT_ROUTE(Self, ZuKeyUpEvent, ZuKeyEvent, keyUp),
+        ZU_EVENT_ROUTE(Self, ZuCharEvent, ZuCharEvent, charEvent),
+        ZU_EVENT_ROUTE(Self, ZuHoverEnterEvent, ZuHoverEvent, hoverEnter),
+        ZU_EVENT_ROUTE(Self, ZuHoverGainEvent, ZuHoverEvent, hoverGain),
+        ZU_EVENT_ROUTE(Self, ZuHoverLeaveEvent, ZuHoverEvent, hoverLeave),
+        ZU_EVENT_ROUTE(Self, ZuEventAcceptedEvent, ZuEventAcceptedEvent, eventAccepted),
+        ZU_EVENT_ROUTE(Self, ZuResizeEvent, ZuResizeEvent, resize),
+    };
+    zuRouteEvent(*this, event, routes);
 }
 
 void ZuDefaultSceneEventHandler::releaseImplicitGrabs() {

@@ -1,5 +1,7 @@
 #include "ui/scene/ZuDefaultViewEventHandler.h"
 
+#include "ui/scene/ZuEventRoutes.h"
+
 #include "ui/core/ZuClock.h"
 #include "ui/scene/ZuGraphicsItem.h"
 #include "ui/scene/ZuGraphicsView.h"
@@ -48,31 +50,22 @@ void ZuDefaultViewEventHandler::handleEvent(ZuSceneEvent* event) {
         if (ZuGraphicsScene* scene = view() ? view()->scene() : nullptr)
             scene->invalidateItemsAtCache();
     }
-    const ZuClassRecord* type = event->eventType();
-    if (type == ZuMouseDownEvent::staticRecord())
-        mousePress(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuMouseUpEvent::staticRecord())
-        mouseRelease(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuMouseMoveEvent::staticRecord())
-        mouseMove(static_cast<ZuMouseEvent*>(event));
-    else if (type == ZuKeyDownEvent::staticRecord())
-        keyDown(static_cast<ZuKeyEvent*>(event));
-    else if (type == ZuKeyUpEvent::staticRecord())
-        keyUp(static_cast<ZuKeyEvent*>(event));
-    else if (type == ZuCharEvent::staticRecord())
-        charEvent(static_cast<ZuCharEvent*>(event));
-    else if (type == ZuHoverEnterEvent::staticRecord())
-        hoverEnter(static_cast<ZuHoverEvent*>(event));
-    else if (type == ZuHoverGainEvent::staticRecord())
-        hoverGain(static_cast<ZuHoverEvent*>(event));
-    else if (type == ZuHoverLeaveEvent::staticRecord())
-        hoverLeave(static_cast<ZuHoverEvent*>(event));
-    else if (type == ZuResizeEvent::staticRecord())
-        resize(static_cast<ZuResizeEvent*>(event));
-    else if (type == ZuPaintEvent::staticRecord())
-        paint(static_cast<ZuPaintEvent*>(event));
-    else if (type == ZuUpdateHoverEvent::staticRecord())
-        updateHover(static_cast<ZuUpdateHoverEvent*>(event));
+    using Self = ZuDefaultViewEventHandler;
+    static const ZuEventRoute<Self> routes[] = {
+        ZU_EVENT_ROUTE(Self, ZuMouseDownEvent, ZuMouseEvent, mousePress),
+        ZU_EVENT_ROUTE(Self, ZuMouseUpEvent, ZuMouseEvent, mouseRelease),
+        ZU_EVENT_ROUTE(Self, ZuMouseMoveEvent, ZuMouseEvent, mouseMove),
+        ZU_EVENT_ROUTE(Self, ZuKeyDownEvent, ZuKeyEvent, keyDown),
+        ZU_EVENT_ROUTE(Self, ZuKeyUpEvent, ZuKeyEvent, keyUp),
+        ZU_EVENT_ROUTE(Self, ZuCharEvent, ZuCharEvent, charEvent),
+        ZU_EVENT_ROUTE(Self, ZuHoverEnterEvent, ZuHoverEvent, hoverEnter),
+        ZU_EVENT_ROUTE(Self, ZuHoverGainEvent, ZuHoverEvent, hoverGain),
+        ZU_EVENT_ROUTE(Self, ZuHoverLeaveEvent, ZuHoverEvent, hoverLeave),
+        ZU_EVENT_ROUTE(Self, ZuResizeEvent, ZuResizeEvent, resize),
+        ZU_EVENT_ROUTE(Self, ZuPaintEvent, ZuPaintEvent, paint),
+        ZU_EVENT_ROUTE(Self, ZuUpdateHoverEvent, ZuUpdateHoverEvent, updateHover),
+    };
+    zuRouteEvent(*this, event, routes);
 }
 
 const std::vector<ZuGraphicsItem*>& ZuDefaultViewEventHandler::itemsUnderMouse(ZuMouseEvent* event) {
