@@ -64,6 +64,33 @@ bool hasFocusOrGrab(ZuGraphicsItem* item) {
 ZuPoint rounded(const ZuPointF& p) {
     return {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))};
 }
+ZuPointF exact(const ZuPoint& p) {
+    return {double(p.x), double(p.y)};
+}
+
+// The mapping every event with a position does on its way: view point to
+// scene point when it reaches the scene, scene point to item point at each item.
+void mapViewToScene(ZuGraphicsView* view, const ZuPoint& viewPoint, ZuPoint& scenePoint) {
+    if (view)
+        scenePoint = rounded(view->mapToScene(exact(viewPoint)));
+}
+void mapSceneToItem(ZuGraphicsItem* item, const ZuPoint& scenePoint, ZuPoint& itemPoint) {
+    if (item)
+        itemPoint = rounded(item->mapFromScene(exact(scenePoint)));
+}
+
+// Topmost item under the scene point that `event` accepts; ends after an item
+// that blocks the mouse.
+ZuGraphicsItem* firstAcceptingAt(const ZuSceneEvent& event, ZuGraphicsScene* scene,
+                                 const ZuPoint& scenePoint) {
+    for (ZuGraphicsItem* item : scene->itemsAt(exact(scenePoint))) {
+        if (event.acceptsItem(item))
+            return item;
+        if (item->hasItemFlag(ZuGraphicsItem::BlocksMouse))
+            break;
+    }
+    return nullptr;
+}
 } // namespace
 
 // ZuSceneEvent ----------------------------------------------------------------
@@ -123,23 +150,15 @@ void ZuMouseEvent::copyMouseData(const ZuMouseEvent& other) {
 }
 
 void ZuMouseEvent::prepareForView(ZuGraphicsView* view) {
-    if (view)
-        scenePoint = rounded(view->mapToScene(ZuPointF{double(viewPoint.x), double(viewPoint.y)}));
+    mapViewToScene(view, viewPoint, scenePoint);
 }
 
 void ZuMouseEvent::prepareForItem(ZuGraphicsItem* item) {
-    if (item)
-        itemPoint = rounded(item->mapFromScene(ZuPointF{double(scenePoint.x), double(scenePoint.y)}));
+    mapSceneToItem(item, scenePoint, itemPoint);
 }
 
 ZuGraphicsItem* ZuMouseEvent::searchAtPoint(ZuGraphicsScene* scene) {
-    for (ZuGraphicsItem* item : scene->itemsAt(ZuPointF{double(scenePoint.x), double(scenePoint.y)})) {
-        if (acceptsItem(item))
-            return cacheSearch(item);
-        if (item->hasItemFlag(ZuGraphicsItem::BlocksMouse))
-            break;
-    }
-    return cacheSearch(nullptr);
+    return cacheSearch(firstAcceptingAt(*this, scene, scenePoint));
 }
 
 ZuGraphicsItem* ZuMouseEvent::findTarget(ZuGraphicsScene* scene) {
@@ -276,25 +295,17 @@ bool ZuResizeEvent::acceptsItem(ZuGraphicsItem* item) const {
 }
 
 void ZuNcHitTestEvent::prepareForView(ZuGraphicsView* view) {
-    if (view)
-        scenePoint = rounded(view->mapToScene(ZuPointF{double(viewPoint.x), double(viewPoint.y)}));
+    mapViewToScene(view, viewPoint, scenePoint);
 }
 void ZuNcHitTestEvent::prepareForItem(ZuGraphicsItem* item) {
-    if (item)
-        itemPoint = rounded(item->mapFromScene(ZuPointF{double(scenePoint.x), double(scenePoint.y)}));
+    mapSceneToItem(item, scenePoint, itemPoint);
 }
 ZuGraphicsItem* ZuNcHitTestEvent::findTarget(ZuGraphicsScene* scene) {
     if (searched() || explicitTarget())
         return explicitTarget();
     if (!scene)
         return nullptr;
-    for (ZuGraphicsItem* item : scene->itemsAt(ZuPointF{double(scenePoint.x), double(scenePoint.y)})) {
-        if (acceptsItem(item))
-            return cacheSearch(item);
-        if (item->hasItemFlag(ZuGraphicsItem::BlocksMouse))
-            break;
-    }
-    return cacheSearch(nullptr);
+    return cacheSearch(firstAcceptingAt(*this, scene, scenePoint));
 }
 bool ZuNcHitTestEvent::acceptsItem(ZuGraphicsItem* item) const {
     // Every widget carries the widget flag; the scene knows no widget class.

@@ -27,15 +27,6 @@ bool nearRect(const ZuRectF& a, const ZuRectF& b) {
 bool isEmptyRect(const ZuRectF& r) {
     return std::fabs(r.width) <= kEpsilon && std::fabs(r.height) <= kEpsilon;
 }
-ZuRectF unite(const ZuRectF& a, const ZuRectF& b) {
-    if (a.width <= 0 && a.height <= 0)
-        return b;
-    if (b.width <= 0 && b.height <= 0)
-        return a;
-    double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    double right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
 ZuRectF moved(const ZuRectF& r, const ZuPointF& by) {
     return {r.x + by.x, r.y + by.y, r.width, r.height};
 }

@@ -18,15 +18,6 @@ bool contains(const ZuRectF& outer, const ZuRectF& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }
-ZuRectF unite(const ZuRectF& a, const ZuRectF& b) {
-    if (a.width <= 0 && a.height <= 0)
-        return b;
-    if (b.width <= 0 && b.height <= 0)
-        return a;
-    double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    double right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
 } // namespace
 
 ZuGraphicsScene::ZuGraphicsScene(ZuObject* owner)

@@ -1,5 +1,6 @@
 #include "ui/window/ZuAccessibleApplication.h"
 
+#include "ui/window/ZuAccessible.h"
 #include "ui/window/ZuFrameWindow.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/ZuAccessibleObject.h"
+#include "ui/window/ZuAccessibleBase.h"
 
 // The object above all windows of the program (role 14): its children are
 // the frame windows of type 0; its default action activates the main window.

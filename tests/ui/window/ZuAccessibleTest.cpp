@@ -10,7 +10,7 @@
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "ui/widgets/ZuWidgetEventHandler.h"
-#include "ui/window/ZuAccessibleObject.h"
+#include "ui/window/ZuAccessibleBase.h"
 
 #include <gtest/gtest.h>
 
