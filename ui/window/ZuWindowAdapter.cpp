@@ -6,7 +6,7 @@
 #include "ui/scene/ZuKeyEvents.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
-#include "ui/window/ZuAccessibleObject.h"
+#include "ui/window/ZuAccessible.h"
 #include "ui/window/ZuWindow.h"
 
 #include <objbase.h>
