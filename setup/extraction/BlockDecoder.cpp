@@ -253,13 +253,13 @@ SRes BlockDecoder::read(UInt32 index, UInt64 from, size_t want, const Byte** dat
         lock.wait(m_changed);
     if (block.decoded <= from)
         return block.result != SZ_OK ? block.result : SZ_ERROR_FAIL;
-    const size_t at = static_cast<size_t>(from % block.capacity);
-    UInt64 count = block.decoded - from;
-    if (count > want)
-        count = want;
-    if (count > block.capacity - at)
-        count = block.capacity - at;
-    *data = block.data + at;
-    *size = static_cast<size_t>(count);
+    const UInt64 out = block.decoded - from;
+    *data = block.data + static_cast<size_t>(from % block.capacity);
+    *size = contiguous(block, from, out < want ? out : want);
     return SZ_OK;
+}
+
+size_t BlockDecoder::contiguous(const Block& block, UInt64 position, UInt64 count) {
+    const size_t toEnd = block.capacity - static_cast<size_t>(position % block.capacity);
+    return count < toEnd ? static_cast<size_t>(count) : toEnd;
 }

@@ -60,6 +60,8 @@ private:
         SRes result = SZ_OK;
     };
 
+    // Of `count` bytes from `position` on, those that lie in one run of the ring.
+    static size_t contiguous(const Block& block, UInt64 position, UInt64 count);
     static DWORD WINAPI threadMain(LPVOID self);
     void work();
     bool mayStart(UInt32 block) const;

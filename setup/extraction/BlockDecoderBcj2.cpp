@@ -117,13 +117,9 @@ SRes BlockDecoder::decodeBcj2(UInt32 index, Block& block, const BlockBytes& byte
         if (stop)
             return SZ_ERROR_FAIL; // the extraction is over or has moved past this block
         const size_t at = static_cast<size_t>(total % block.capacity);
-        UInt64 window = block.size - total;
-        if (window > room)
-            window = room;
-        if (window > block.capacity - at)
-            window = block.capacity - at;
+        const UInt64 left = block.size - total;
         filter.dest = block.data + at;
-        filter.destLim = filter.dest + static_cast<size_t>(window);
+        filter.destLim = filter.dest + contiguous(block, total, left < room ? left : room);
         while (filter.dest != filter.destLim) {
             if (Bcj2Dec_Decode(&filter) != SZ_OK) {
                 result = SZ_ERROR_DATA;

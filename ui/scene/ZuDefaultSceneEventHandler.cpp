@@ -16,18 +16,9 @@ ZU_DEFINE_CLASS(ZuDefaultSceneEventHandler, ZuSceneEventHandler, 0)
 void ZuDefaultSceneEventHandler::handleEvent(ZuSceneEvent* event) {
     using Self = ZuDefaultSceneEventHandler;
     static const ZuEventRoute<Self> routes[] = {
-        ZU_EVENT_ROUTE(Self, ZuMouseDownEvent, ZuMouseEvent, mousePress),
-        ZU_EVENT_ROUTE(Self, ZuMouseUpEvent, ZuMouseEvent, mouseRelease),
-        ZU_EVENT_ROUTE(Self, ZuMouseMoveEvent, ZuMouseEvent, mouseMove),
+        ZU_INPUT_EVENT_ROUTES(Self),
         ZU_EVENT_ROUTE(Self, ZuMouseWheelEvent, ZuMouseEvent, mouseWheel),
-        ZU_EVENT_ROUTE(Self, ZuKeyDownEvent, ZuKeyEvent, keyDown),
-        ZU_EVENT_ROUTE(Self, ZuKeyUpEvent, ZuKeyEvent, keyUp),
-        ZU_EVENT_ROUTE(Self, ZuCharEvent, ZuCharEvent, charEvent),
-        ZU_EVENT_ROUTE(Self, ZuHoverEnterEvent, ZuHoverEvent, hoverEnter),
-        ZU_EVENT_ROUTE(Self, ZuHoverGainEvent, ZuHoverEvent, hoverGain),
-        ZU_EVENT_ROUTE(Self, ZuHoverLeaveEvent, ZuHoverEvent, hoverLeave),
         ZU_EVENT_ROUTE(Self, ZuEventAcceptedEvent, ZuEventAcceptedEvent, eventAccepted),
-        ZU_EVENT_ROUTE(Self, ZuResizeEvent, ZuResizeEvent, resize),
     };
     zuRouteEvent(*this, event, routes);
 }

@@ -52,16 +52,7 @@ void ZuDefaultViewEventHandler::handleEvent(ZuSceneEvent* event) {
     }
     using Self = ZuDefaultViewEventHandler;
     static const ZuEventRoute<Self> routes[] = {
-        ZU_EVENT_ROUTE(Self, ZuMouseDownEvent, ZuMouseEvent, mousePress),
-        ZU_EVENT_ROUTE(Self, ZuMouseUpEvent, ZuMouseEvent, mouseRelease),
-        ZU_EVENT_ROUTE(Self, ZuMouseMoveEvent, ZuMouseEvent, mouseMove),
-        ZU_EVENT_ROUTE(Self, ZuKeyDownEvent, ZuKeyEvent, keyDown),
-        ZU_EVENT_ROUTE(Self, ZuKeyUpEvent, ZuKeyEvent, keyUp),
-        ZU_EVENT_ROUTE(Self, ZuCharEvent, ZuCharEvent, charEvent),
-        ZU_EVENT_ROUTE(Self, ZuHoverEnterEvent, ZuHoverEvent, hoverEnter),
-        ZU_EVENT_ROUTE(Self, ZuHoverGainEvent, ZuHoverEvent, hoverGain),
-        ZU_EVENT_ROUTE(Self, ZuHoverLeaveEvent, ZuHoverEvent, hoverLeave),
-        ZU_EVENT_ROUTE(Self, ZuResizeEvent, ZuResizeEvent, resize),
+        ZU_INPUT_EVENT_ROUTES(Self),
         ZU_EVENT_ROUTE(Self, ZuPaintEvent, ZuPaintEvent, paint),
         ZU_EVENT_ROUTE(Self, ZuUpdateHoverEvent, ZuUpdateHoverEvent, updateHover),
     };

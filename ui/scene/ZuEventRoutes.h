@@ -33,3 +33,17 @@ bool zuRouteEvent(Handler& handler, ZuSceneEvent* event, const ZuEventRoute<Hand
         &Event::staticRecord,                                                                                \
             [](Handler& handler, ZuSceneEvent* event) { handler.method(static_cast<Family*>(event)); }       \
     }
+
+// The routes the scene's and the view's default handlers share: pointer, keys,
+// hover and size, each to the member of the same name.
+#define ZU_INPUT_EVENT_ROUTES(Handler)                                                                       \
+    ZU_EVENT_ROUTE(Handler, ZuMouseDownEvent, ZuMouseEvent, mousePress),                                     \
+        ZU_EVENT_ROUTE(Handler, ZuMouseUpEvent, ZuMouseEvent, mouseRelease),                                 \
+        ZU_EVENT_ROUTE(Handler, ZuMouseMoveEvent, ZuMouseEvent, mouseMove),                                  \
+        ZU_EVENT_ROUTE(Handler, ZuKeyDownEvent, ZuKeyEvent, keyDown),                                        \
+        ZU_EVENT_ROUTE(Handler, ZuKeyUpEvent, ZuKeyEvent, keyUp),                                            \
+        ZU_EVENT_ROUTE(Handler, ZuCharEvent, ZuCharEvent, charEvent),                                        \
+        ZU_EVENT_ROUTE(Handler, ZuHoverEnterEvent, ZuHoverEvent, hoverEnter),                                \
+        ZU_EVENT_ROUTE(Handler, ZuHoverGainEvent, ZuHoverEvent, hoverGain),                                  \
+        ZU_EVENT_ROUTE(Handler, ZuHoverLeaveEvent, ZuHoverEvent, hoverLeave),                                \
+        ZU_EVENT_ROUTE(Handler, ZuResizeEvent, ZuResizeEvent, resize)
