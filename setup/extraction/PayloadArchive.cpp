@@ -251,14 +251,19 @@ bool PayloadArchive::mapBlock(UInt32 block, BlockBytes* bytes) const {
     const UInt64 fileStart = m_fileOffset + start;
     const UInt64 viewStart = fileStart - fileStart % system.dwAllocationGranularity;
     const UInt64 viewSize = m_fileOffset + end - viewStart;
-    if (viewSize != static_cast<SIZE_T>(viewSize))
-        return false;
+    if (viewSize != static_cast<SIZE_T>(viewSize)) {
+        bytes->m_first = m_bytes + static_cast<size_t>(start);
+        return true;
+    }
     void* view = MapViewOfFile(m_mapping.get(), FILE_MAP_READ, static_cast<DWORD>(viewStart >> 32),
                                static_cast<DWORD>(viewStart), static_cast<SIZE_T>(viewSize));
     if (!view) {
-        quor::logMessage(L"PayloadArchive::mapBlock, block %d cannot be mapped, last error is %d.",
+        // The image's own mapping still holds the bytes.
+        quor::logMessage(L"PayloadArchive::mapBlock, block %d cannot be mapped, last error is %d; it is read "
+                         L"from the program's image.",
                          static_cast<int>(block), static_cast<int>(GetLastError()));
-        return false;
+        bytes->m_first = m_bytes + static_cast<size_t>(start);
+        return true;
     }
     bytes->m_view = view;
     bytes->m_first = static_cast<const Byte*>(view) + static_cast<size_t>(fileStart - viewStart);
