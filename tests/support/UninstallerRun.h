@@ -16,12 +16,19 @@ enum class CloseWhen { Shown, CleanFinished };
 namespace uninstaller_run_detail {
 
 inline const wchar_t* kFinishLine = L"Clean finish, stop timer.";
+// A deletion run that refused ends with its prompt instead of the finished state.
+inline const wchar_t* kRefusalLine = L"QuorMainWindow::showRefusal, nothing was uninstalled";
 
 inline size_t countIn(const std::wstring& text, const std::wstring& what) {
     size_t count = 0;
     for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + what.size()))
         ++count;
     return count;
+}
+
+// The ends of deletion runs the log holds: finished or refused.
+inline size_t endsIn(const std::wstring& log) {
+    return countIn(log, kFinishLine) + countIn(log, kRefusalLine);
 }
 
 struct Windows {
@@ -51,7 +58,7 @@ inline ProcessResult runUninstallerClosingItsWindow(const std::wstring& program,
                                                     DWORD timeoutMs = 60000) {
     using namespace uninstaller_run_detail;
     ProcessResult result;
-    size_t finishesBefore = countIn(utf16Text(readFileBytes(logPath)), kFinishLine);
+    size_t finishesBefore = endsIn(utf16Text(readFileBytes(logPath)));
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
@@ -68,8 +75,7 @@ inline ProcessResult runUninstallerClosingItsWindow(const std::wstring& program,
         }
         if (closed)
             continue;
-        if (when == CloseWhen::CleanFinished &&
-            countIn(utf16Text(readFileBytes(logPath)), kFinishLine) <= finishesBefore)
+        if (when == CloseWhen::CleanFinished && endsIn(utf16Text(readFileBytes(logPath))) <= finishesBefore)
             continue;
         Windows windows{pi.dwProcessId};
         EnumWindows(visit, reinterpret_cast<LPARAM>(&windows));
