@@ -1,5 +1,7 @@
 #include "base/InstallRecordFile.h"
 
+#include "base/Utf8.h"
+
 #include "base/Handles.h"
 #include "base/LogFile.h"
 
@@ -13,24 +15,6 @@ namespace {
 constexpr char kSignature[] = "quor-install-record 1";
 // The record holds a few names; anything larger is not one.
 constexpr DWORD kMaxRecordBytes = 1 << 20;
-
-std::string toUtf8(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string bytes(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr,
-                            nullptr);
-    return bytes;
-}
-
-std::wstring fromUtf8(const std::string& bytes) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
-    return text;
-}
 
 } // namespace
 

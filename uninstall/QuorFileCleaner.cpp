@@ -8,6 +8,7 @@
 #include "base/ProcessImage.h"
 #include "base/ProductInfo.h"
 #include "base/ProductPaths.h"
+#include "base/Utf8.h"
 #include "uninstall/ProductInstallation.h"
 #include "uninstall/QuorUninstallCore.h"
 #include "uninstall/QuorUninstallListener.h"
@@ -52,10 +53,7 @@ void QuorFileCleaner::_progressStep(const std::wstring& name) {
 }
 
 int QuorFileCleaner::productInfoNumberFromLine(const std::string& line) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
-    std::wstring text(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &text[0], n);
+    const std::wstring text = quor::fromUtf8(line);
     size_t equals = text.find(L'=');
     if (equals == std::wstring::npos)
         return 1;

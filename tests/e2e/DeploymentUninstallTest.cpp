@@ -76,8 +76,7 @@ protected:
         // A directory with a blank: the quiet command must quote it.
         install = temp.path() + L"Quor Deployed\\";
         ProcessResult setup =
-            runProgram(testBinDirectory() + L"QuorSetup.exe",
-                       L"-silence \"" + install.substr(0, install.size() - 1) + L"\"", 120000);
+            installSilently(testBinDirectory() + L"QuorSetup.exe", install.substr(0, install.size() - 1));
         ASSERT_TRUE(setup.ended);
         ASSERT_EQ(setup.code(), 0);
         ASSERT_TRUE(fileExists(install + L"Uninstall.exe"));

@@ -22,10 +22,6 @@ std::wstring bzqDirectory() {
     return quor::roamingAppDataFolder() + L"\\belvane\\quor\\business\\quorpip\\";
 }
 
-ProcessResult installSilently(const std::wstring& setup, const std::wstring& directory) {
-    return runProgram(setup, L"-silence \"" + directory + L"\"", 120000);
-}
-
 // Sets or clears environment variables for the programs this test starts,
 // and puts them back afterwards.
 class EnvironmentOverride {

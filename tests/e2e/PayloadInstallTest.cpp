@@ -36,10 +36,6 @@ std::wstring tempDirectory() {
     return std::wstring(temp) + L"\\";
 }
 
-ProcessResult installSilently(const std::wstring& setup, const std::wstring& directory) {
-    return runProgram(setup, L"-silence \"" + directory + L"\"", 120000);
-}
-
 std::wstring logText() {
     return logFileText(setupLogPath());
 }

@@ -77,8 +77,7 @@ protected:
         ASSERT_TRUE(writeFileBytes(install + L"Mine\\notes.txt", "notes"));
         DeleteFileW((dataDir() + L"product-journal.txt").c_str());
         ProcessResult setup =
-            runProgram(testBinDirectory() + L"QuorSetup.exe",
-                       L"-silence \"" + install.substr(0, install.size() - 1) + L"\"", 120000);
+            installSilently(testBinDirectory() + L"QuorSetup.exe", install.substr(0, install.size() - 1));
         ASSERT_TRUE(setup.ended);
         ASSERT_EQ(setup.code(), 0);
         ASSERT_TRUE(fileExists(install + L"Quor.exe"));

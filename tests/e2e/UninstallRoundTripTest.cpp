@@ -5,6 +5,7 @@
 #include "base/ProductPaths.h"
 #include "base/ProductRegistry.h"
 #include "base/ProductShortcuts.h"
+#include "base/Utf8.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
 #include "tests/support/Process.h"
@@ -48,17 +49,9 @@ struct JournalLine {
     std::wstring program, commandLine, workingDirectory;
 };
 
-std::wstring fromUtf8(const std::string& bytes) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
-    return text;
-}
-
 std::vector<JournalLine> readJournal() {
     std::vector<JournalLine> lines;
-    std::wstring text = fromUtf8(readFileBytes(journalPath()));
+    std::wstring text = quor::fromUtf8(readFileBytes(journalPath()));
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find(L"\r\n", at);
@@ -109,8 +102,7 @@ protected:
         install = temp.path() + L"Quor Round Trip\\";
         DeleteFileW(journalPath().c_str());
         ProcessResult setup =
-            runProgram(testBinDirectory() + L"QuorSetup.exe",
-                       L"-silence \"" + install.substr(0, install.size() - 1) + L"\"", 120000);
+            installSilently(testBinDirectory() + L"QuorSetup.exe", install.substr(0, install.size() - 1));
         ASSERT_TRUE(setup.ended);
         ASSERT_EQ(setup.code(), 0);
         ASSERT_TRUE(fileExists(install + L"Uninstall.exe"));

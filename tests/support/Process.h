@@ -73,6 +73,11 @@ inline ProcessResult runProgram(const std::wstring& program, const std::wstring&
 // Like runProgram, for a program that may show windows: while it runs, every
 // visible top-level window of its process is asked to close (WM_CLOSE), as a
 // user closing them would; a program that shows none runs as with runProgram.
+// A silent installation by `setup` into `directory`, as an administrator runs it.
+inline ProcessResult installSilently(const std::wstring& setup, const std::wstring& directory) {
+    return runProgram(setup, L"-silence \"" + directory + L"\"", 120000);
+}
+
 inline ProcessResult runProgramClosingWindows(const std::wstring& program, const std::wstring& arguments,
                                               DWORD timeoutMs = 60000,
                                               const wchar_t* workingDirectory = nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ProductPaths.h"
+#include "base/Utf8.h"
 
 #include "tests/support/Files.h"
 
@@ -14,14 +15,6 @@
 // the last ones are not waited for.
 inline constexpr size_t kToolsStarted = 4;
 
-inline std::wstring fromUtf8(const std::string& bytes) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
-}
-
 struct ProductRun {
     std::wstring program, commandLine, currentDir;
 };
@@ -29,7 +22,7 @@ struct ProductRun {
 // The sample product's journal: program path, command line, working directory.
 inline std::vector<ProductRun> productJournal(const std::wstring& dir) {
     std::vector<ProductRun> runs;
-    std::wstring text = fromUtf8(readFileBytes(quor::productDataDir() + L"product-journal.txt"));
+    std::wstring text = quor::fromUtf8(readFileBytes(quor::productDataDir() + L"product-journal.txt"));
     for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
         std::wstring line = text.substr(at, end - at);
         size_t a = line.find(L'\t'), b = line.rfind(L'\t');
