@@ -125,15 +125,17 @@ void BlockDecoder::work() {
     }
 }
 
-// The packed bytes are mapped for the block's decoding only.
+// The packed bytes are mapped for the block's decoding only: a streamed
+// block's main stream a window at a time as its decoder reads on, any other
+// block whole.
 SRes BlockDecoder::decode(UInt32 index, Block& block) {
+    if (block.kind == Block::Lzma)
+        return decodeLzma(index, block);
+    if (block.kind == Block::Bcj2)
+        return decodeBcj2(index, block);
     BlockBytes bytes;
     if (!m_archive.mapBlock(index, &bytes))
         return SZ_ERROR_READ;
-    if (block.kind == Block::Lzma)
-        return decodeLzma(index, block, bytes);
-    if (block.kind == Block::Bcj2)
-        return decodeBcj2(index, block, bytes);
     return m_archive.decodeWhole(index, bytes, block.data, block.capacity);
 }
 
@@ -182,13 +184,15 @@ UInt64 BlockDecoder::publishAndWaitForRoom(UInt32 index, Block& block, UInt64 to
 // The decoded length is published before every step (the bytes of the last one
 // only once the block's own CRC matched), and the decoder waits rather than
 // overwrite bytes the writer has not read.
-SRes BlockDecoder::decodeLzma(UInt32 index, Block& block, const BlockBytes& bytes) {
+SRes BlockDecoder::decodeLzma(UInt32 index, Block& block) {
     PayloadArchive::LzmaStream layout;
-    if (!m_archive.plainLzmaLayout(index, &layout))
+    PackedStream packed;
+    if (!m_archive.plainLzmaLayout(index, &layout) ||
+        !m_archive.openStream(layout.packedStart, layout.packedSize, &packed))
         return SZ_ERROR_FAIL;
     LzmaRingStream stream;
-    SRes result = stream.open(layout.props, layout.propsSize, bytes.at(layout.packedStart), layout.packedSize,
-                              block.size, block.data, block.capacity);
+    SRes result =
+        stream.open(layout.props, layout.propsSize, &packed, block.size, block.data, block.capacity);
     UInt32 crc = CRC_INIT_VAL;
     while (result == SZ_OK && !stream.done()) {
         UInt64 wanted = block.size - stream.total();

@@ -22,7 +22,8 @@ class PayloadArchive;
 // being decoded, and the decoder never overwrites a byte the writer has not
 // read, so a block far larger than its dictionary costs about the dictionary.
 // Any other block is decoded whole. A block's packed bytes are mapped while it
-// is decoded and released after. The writer reads block after block, in order
+// is decoded and released after; a streamed block's main stream only a window
+// at a time. The writer reads block after block, in order
 // (`read`); at most one block per thread is held or being decoded at once (and
 // never more than the byte budget, unless the writer is waiting for that very
 // block), so memory stays bounded whatever the archive holds.
@@ -71,8 +72,8 @@ private:
     void planLzma(UInt32 index, Block& block) const;
     void planBcj2(UInt32 index, Block& block) const;
     bool entriesHaveCrcs(UInt32 index) const;
-    SRes decodeLzma(UInt32 index, Block& block, const BlockBytes& bytes);
-    SRes decodeBcj2(UInt32 index, Block& block, const BlockBytes& bytes);
+    SRes decodeLzma(UInt32 index, Block& block);
+    SRes decodeBcj2(UInt32 index, Block& block);
     UInt64 publishAndWaitForRoom(UInt32 index, Block& block, UInt64 total, bool* stop);
 
     const PayloadArchive& m_archive;

@@ -1,7 +1,8 @@
 // The streamed decoding of a BCJ2 block (executables): its call and jump streams,
-// a few percent of the block, are decoded whole; its main stream is decoded into
-// a ring as large as its dictionary; the range coder's stream is read in place;
-// the filter's output goes to the block's own ring for the writer.
+// a few percent of the block, are decoded whole; its main stream is read a window
+// at a time and decoded into a ring as large as its dictionary; the range coder's
+// stream is read in place; the filter's output goes to the block's own ring for
+// the writer.
 #include "setup/extraction/BlockDecoder.h"
 
 #include "setup/extraction/LzmaRingStream.h"
@@ -36,10 +37,13 @@ private:
 };
 
 // One small stream decoded whole, ending exactly where it should.
-SRes decodeWhole(const PayloadArchive::LzmaStream& stream, const BlockBytes& bytes, Byte* out) {
+SRes decodeWhole(const PayloadArchive& archive, const PayloadArchive::LzmaStream& stream, Byte* out) {
     if (stream.packedSize != static_cast<SizeT>(stream.packedSize) ||
         stream.size != static_cast<SizeT>(stream.size))
         return SZ_ERROR_MEM;
+    BlockBytes bytes;
+    if (!archive.mapRange(stream.packedStart, stream.packedStart + stream.packedSize, &bytes))
+        return SZ_ERROR_READ;
     SizeT outSize = static_cast<SizeT>(stream.size);
     SizeT inSize = static_cast<SizeT>(stream.packedSize);
     ELzmaStatus status;
@@ -82,20 +86,27 @@ void BlockDecoder::planBcj2(UInt32 index, Block& block) const {
     block.cost = cost == static_cast<size_t>(cost) ? static_cast<size_t>(cost) : static_cast<size_t>(-1);
 }
 
-SRes BlockDecoder::decodeBcj2(UInt32 index, Block& block, const BlockBytes& bytes) {
+SRes BlockDecoder::decodeBcj2(UInt32 index, Block& block) {
     PayloadArchive::Bcj2Layout layout;
     if (!m_archive.bcj2Layout(index, &layout))
         return SZ_ERROR_FAIL;
     HeapBuffer call(layout.call.size), jump(layout.jump.size), mainRing(block.mainCapacity);
     if (!call.valid() || !jump.valid() || !mainRing.valid())
         return SZ_ERROR_MEM;
-    SRes result = decodeWhole(layout.call, bytes, call.get());
+    // The small streams are mapped whole, and only while they are read.
+    SRes result = decodeWhole(m_archive, layout.call, call.get());
     if (result == SZ_OK)
-        result = decodeWhole(layout.jump, bytes, jump.get());
+        result = decodeWhole(m_archive, layout.jump, jump.get());
+    BlockBytes rc;
+    PackedStream mainPacked;
+    if (result == SZ_OK &&
+        (!m_archive.mapRange(layout.rcStart, layout.rcStart + layout.rcSize, &rc) ||
+         !m_archive.openStream(layout.main.packedStart, layout.main.packedSize, &mainPacked)))
+        result = SZ_ERROR_READ;
     LzmaRingStream main;
     if (result == SZ_OK)
-        result = main.open(layout.main.props, layout.main.propsSize, bytes.at(layout.main.packedStart),
-                           layout.main.packedSize, layout.main.size, mainRing.get(), block.mainCapacity);
+        result = main.open(layout.main.props, layout.main.propsSize, &mainPacked, layout.main.size,
+                           mainRing.get(), block.mainCapacity);
     if (result != SZ_OK)
         return result;
 
@@ -106,8 +117,8 @@ SRes BlockDecoder::decodeBcj2(UInt32 index, Block& block, const BlockBytes& byte
     filter.lims[BCJ2_STREAM_CALL] = call.get() + static_cast<size_t>(layout.call.size);
     filter.bufs[BCJ2_STREAM_JUMP] = jump.get();
     filter.lims[BCJ2_STREAM_JUMP] = jump.get() + static_cast<size_t>(layout.jump.size);
-    filter.bufs[BCJ2_STREAM_RC] = bytes.at(layout.rcStart);
-    filter.lims[BCJ2_STREAM_RC] = bytes.at(layout.rcStart) + static_cast<size_t>(layout.rcSize);
+    filter.bufs[BCJ2_STREAM_RC] = rc.at(layout.rcStart);
+    filter.lims[BCJ2_STREAM_RC] = rc.at(layout.rcStart) + static_cast<size_t>(layout.rcSize);
     UInt64 total = 0;
     UInt32 crc = CRC_INIT_VAL;
     while (result == SZ_OK && total < block.size) {

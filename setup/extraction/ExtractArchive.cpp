@@ -132,8 +132,7 @@ bool extractArchive(const PayloadArchive& archive, ExtractionOutput& output, IDe
             if (archive.isDirectory(i)) {
                 outputFailed = !output.output(name.c_str(), true, nullptr, 0);
             } else {
-                result =
-                    putFileEntry(archive, decoder, i, name.c_str(), output, scratch, &outputFailed);
+                result = putFileEntry(archive, decoder, i, name.c_str(), output, scratch, &outputFailed);
                 if (result != SZ_OK) {
                     quor::logMessage(L"extractArchive, the entry cannot be decoded, file is %s, error is %d.",
                                      name.c_str(), static_cast<int>(result));

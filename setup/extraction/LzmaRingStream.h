@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
-// One LZMA stream, read in place from packed bytes in memory, decoded step by
+class PackedStream;
+
+// One LZMA stream, read front to back from its packed stream, decoded step by
 // step into a ring that also serves as the decoder's dictionary (the SDK's own
 // loop, with the end checks of its 7z decoder). The caller reads each step's
 // bytes before the ring comes round to them again.
@@ -17,8 +19,9 @@ public:
     LzmaRingStream& operator=(const LzmaRingStream&) = delete;
 
     // `ring` holds at least the dictionary's size or the whole stream (`size` bytes).
-    SRes open(const Byte* props, unsigned propsSize, const Byte* packed, UInt64 packedSize, UInt64 size,
-              Byte* ring, size_t capacity);
+    // `packed` stays open while this stream is read.
+    SRes open(const Byte* props, unsigned propsSize, PackedStream* packed, UInt64 size, Byte* ring,
+              size_t capacity);
     // Decodes up to `wanted` more bytes, never past the ring's end: they are the
     // `*count` bytes at `ring + *at`. SZ_ERROR_DATA when the stream is damaged,
     // ends early or runs on.
@@ -29,8 +32,7 @@ public:
 
 private:
     CLzmaDec m_state;
-    const Byte* m_in = nullptr;
-    UInt64 m_inSize = 0;
+    PackedStream* m_in = nullptr;
     UInt64 m_size = 0;
     UInt64 m_total = 0;
     bool m_done = false;

@@ -235,9 +235,15 @@ bool PayloadArchive::bcj2Layout(UInt32 block, Bcj2Layout* layout) const {
 }
 
 bool PayloadArchive::mapBlock(UInt32 block, BlockBytes* bytes) const {
-    bytes->release();
     UInt64 start = 0, end = 0;
     if (block >= blockCount() || !packedRange(block, &start, &end))
+        return false;
+    return mapRange(start, end, bytes);
+}
+
+bool PayloadArchive::mapRange(UInt64 start, UInt64 end, BlockBytes* bytes) const {
+    bytes->release();
+    if (start > end || end > m_size)
         return false;
     bytes->m_start = start;
     bytes->m_end = end;
@@ -259,9 +265,10 @@ bool PayloadArchive::mapBlock(UInt32 block, BlockBytes* bytes) const {
                                static_cast<DWORD>(viewStart), static_cast<SIZE_T>(viewSize));
     if (!view) {
         // The image's own mapping still holds the bytes.
-        quor::logMessage(L"PayloadArchive::mapBlock, block %d cannot be mapped, last error is %d; it is read "
-                         L"from the program's image.",
-                         static_cast<int>(block), static_cast<int>(GetLastError()));
+        quor::logMessage(
+            L"PayloadArchive::mapRange, the payload cannot be mapped at %I64u, last error is %d; "
+            L"it is read from the program's image.",
+            fileStart, static_cast<int>(GetLastError()));
         bytes->m_first = m_bytes + static_cast<size_t>(start);
         return true;
     }
@@ -273,6 +280,80 @@ bool PayloadArchive::mapBlock(UInt32 block, BlockBytes* bytes) const {
 SRes PayloadArchive::decodeWhole(UInt32 block, const BlockBytes& bytes, Byte* out, size_t size) const {
     LookStream look(bytes.at(bytes.start()), static_cast<size_t>(bytes.end() - bytes.start()), bytes.start());
     return SzAr_DecodeFolder(&m_db->db.db, block, look.stream(), m_db->db.dataPos, out, size, &kSdkHeapAlloc);
+}
+
+bool PayloadArchive::openStream(UInt64 start, UInt64 size, PackedStream* stream) const {
+    stream->unmap();
+    if (start > m_size || size > m_size - start)
+        return false;
+    stream->m_archive = m_mapping ? this : nullptr;
+    stream->m_memory = m_bytes + static_cast<size_t>(start);
+    stream->m_start = start;
+    stream->m_size = size;
+    stream->m_position = 0;
+    return true;
+}
+
+PackedStream::~PackedStream() {
+    unmap();
+}
+
+void PackedStream::openInMemory(const Byte* bytes, UInt64 size) {
+    unmap();
+    m_archive = nullptr;
+    m_memory = bytes;
+    m_start = 0;
+    m_size = size;
+    m_position = 0;
+}
+
+void PackedStream::unmap() {
+    if (m_view)
+        UnmapViewOfFile(m_view);
+    m_view = nullptr;
+    m_viewBytes = nullptr;
+    m_viewFirst = m_viewEnd = 0;
+}
+
+const Byte* PackedStream::next(size_t most, size_t* size) {
+    *size = 0;
+    if (m_position >= m_size)
+        return nullptr;
+    UInt64 available = m_size - m_position;
+    const Byte* bytes = nullptr;
+    if (!m_archive) {
+        bytes = m_memory + static_cast<size_t>(m_position);
+    } else {
+        if (m_position < m_viewFirst || m_position >= m_viewEnd) {
+            unmap();
+            // Views begin on the allocation granularity.
+            SYSTEM_INFO system = {};
+            GetSystemInfo(&system);
+            const UInt64 fileStart = m_archive->m_fileOffset + m_start + m_position;
+            const UInt64 viewStart = fileStart - fileStart % system.dwAllocationGranularity;
+            const UInt64 lead = fileStart - viewStart;
+            const UInt64 length = available < kWindow ? available : kWindow;
+            m_view =
+                MapViewOfFile(m_archive->m_mapping.get(), FILE_MAP_READ, static_cast<DWORD>(viewStart >> 32),
+                              static_cast<DWORD>(viewStart), static_cast<SIZE_T>(lead + length));
+            if (!m_view) {
+                // The image's own mapping still holds the bytes.
+                quor::logMessage(
+                    L"PackedStream::next, the payload cannot be mapped at %I64u, last error is %d; "
+                    L"the rest of the stream is read from the program's image.",
+                    fileStart, static_cast<int>(GetLastError()));
+                m_archive = nullptr;
+                return next(most, size);
+            }
+            m_viewBytes = static_cast<const Byte*>(m_view) + static_cast<size_t>(lead);
+            m_viewFirst = m_position;
+            m_viewEnd = m_position + length;
+        }
+        bytes = m_viewBytes + static_cast<size_t>(m_position - m_viewFirst);
+        available = m_viewEnd - m_position;
+    }
+    *size = available < most ? static_cast<size_t>(available) : most;
+    return bytes;
 }
 
 BlockBytes::~BlockBytes() {

@@ -11,6 +11,7 @@
 #include <string>
 
 class BlockBytes;
+class PackedStream;
 
 // The payload: a 7z archive held in memory (the installer's mapped resource),
 // opened once. It offers the entries (names, sizes, where each lies in its
@@ -90,11 +91,18 @@ public:
 
     // The packed bytes of `block`, readable while `bytes` lives.
     bool mapBlock(UInt32 block, BlockBytes* bytes) const;
+    // The packed bytes from archive offset `start` to `end`, the same way.
+    bool mapRange(UInt64 start, UInt64 end, BlockBytes* bytes) const;
+    // The packed stream of `size` bytes at archive offset `start`, read front to
+    // back through a view that slides along it (`PackedStream`): false when it
+    // lies outside the archive.
+    bool openStream(UInt64 start, UInt64 size, PackedStream* stream) const;
     // Decodes `block` whole into `out` (the block's size) with the SDK's own
     // decoder, which knows every coder the archive may use. Safe on any thread.
     SRes decodeWhole(UInt32 block, const BlockBytes& bytes, Byte* out, size_t size) const;
 
 private:
+    friend class PackedStream;
     struct Database;
 
     std::unique_ptr<Database> m_db;
@@ -127,4 +135,41 @@ private:
     const Byte* m_first = nullptr; // the byte at m_start
     UInt64 m_start = 0;
     UInt64 m_end = 0;
+};
+
+// One packed stream read front to back. From the installer's file it is mapped a
+// window at a time, each unmapped once read past, so that a block's packed bytes
+// count in the working set only as far as the decoder has yet to read them; in
+// memory it is the archive's own bytes.
+class PackedStream {
+public:
+    static constexpr size_t kWindow = 256u << 10;
+
+    PackedStream() = default;
+    ~PackedStream();
+    PackedStream(const PackedStream&) = delete;
+    PackedStream& operator=(const PackedStream&) = delete;
+
+    // The stream in memory, for a caller that holds its bytes already.
+    void openInMemory(const Byte* bytes, UInt64 size);
+    // The next bytes, at most `most` and never past the current window: `*size`
+    // bytes at the result, none once the stream is read. A window that cannot be
+    // mapped is logged and the rest read from the program's image.
+    const Byte* next(size_t most, size_t* size);
+    void advance(size_t count) { m_position += count; }
+    UInt64 left() const { return m_size - m_position; }
+
+private:
+    friend class PayloadArchive;
+    void unmap();
+
+    const PayloadArchive* m_archive = nullptr; // null for a stream in memory
+    const Byte* m_memory = nullptr;
+    UInt64 m_start = 0; // archive offset of the first byte
+    UInt64 m_size = 0;
+    UInt64 m_position = 0;
+    void* m_view = nullptr;
+    UInt64 m_viewFirst = 0; // stream position of the view's first readable byte
+    UInt64 m_viewEnd = 0;
+    const Byte* m_viewBytes = nullptr; // the byte at m_viewFirst
 };

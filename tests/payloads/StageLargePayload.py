@@ -6,10 +6,14 @@
 and a newline; tests rebuild it the same way.
 "bcj2": a program, a large program (64 copies of it, about 12 MiB) and a text
 file, to be packed behind the BCJ2 filter with a small dictionary.
+"noise": 4 MiB that do not compress (seeded pseudo-random bytes) and a text file,
+so that the packed streams are megabytes long too.
 Usage: StageLargePayload.py large STAGE_DIRECTORY
        StageLargePayload.py bcj2 STAGE_DIRECTORY PROGRAM
+       StageLargePayload.py noise STAGE_DIRECTORY
 """
 import os
+import random
 import shutil
 import sys
 
@@ -28,6 +32,12 @@ if kind == "bcj2":
         f.write(program * 64)
     with open(os.path.join(folder, "z-after.txt"), "w") as f:
         f.write("after the large program\n")
+    sys.exit(0)
+if kind == "noise":
+    with open(os.path.join(folder, "noise.bin"), "wb") as f:
+        f.write(random.Random(7).randbytes(4 << 20))
+    with open(os.path.join(folder, "z-after.txt"), "w") as f:
+        f.write("after the noise\n")
     sys.exit(0)
 with open(os.path.join(folder, "a-before.txt"), "w") as f:
     f.write("before the large entry\n")

@@ -2,7 +2,9 @@
 #include "setup/extraction/ExtractArchive.h"
 #include "setup/extraction/PayloadArchive.h"
 
+#include "tests/support/Files.h"
 #include "tests/support/Payloads.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -309,4 +311,69 @@ TEST(BlockDecoder, DamagedLargeProgramBlockHandsOverOnlyIntactEntries) {
         }
     EXPECT_GE(files, 1u) << "the program before the damage";
     EXPECT_LT(out.entries.size(), static_cast<size_t>(facts.entryCount()));
+}
+
+namespace {
+
+// The archive inside a file behind `lead` bytes of something else, as the
+// installer holds its payload: off the allocation granularity on purpose.
+struct ArchiveInFile {
+    explicit ArchiveInFile(const std::string& archive, size_t lead = 70001) : offset(lead) {
+        path = dir.path() + L"installer.bin";
+        EXPECT_TRUE(writeFileBytes(path, std::string(lead, 'x') + archive));
+    }
+    TempDir dir;
+    std::wstring path;
+    size_t offset;
+};
+
+} // namespace
+
+// Read from the file a window at a time, a packed stream gives its bytes in
+// order, in steps of any size, across every window's edge.
+TEST(PackedStream, FileWindowsGiveTheStreamsBytesInOrder) {
+    std::string archive = archiveBytes(L"noise.7z");
+    ArchiveInFile file(archive);
+    OpenArchive facts(archive);
+    ASSERT_TRUE(facts.ok);
+    ASSERT_TRUE(facts.archive.readBlocksFromFile(file.path, file.offset));
+    const UInt64 start = 32, size = archive.size() - 64;
+    ASSERT_GT(size, 3 * PackedStream::kWindow);
+    for (size_t step : {size_t(1) << 16, size_t(4099), PackedStream::kWindow + 1}) {
+        PackedStream stream;
+        ASSERT_TRUE(facts.archive.openStream(start, size, &stream));
+        std::string read;
+        size_t count = 0;
+        while (const Byte* bytes = stream.next(step, &count)) {
+            ASSERT_GT(count, 0u);
+            ASSERT_LE(count, step);
+            // Half of each piece at a time, as a decoder that stops mid-piece does.
+            const size_t taken = count > 1 ? count / 2 : 1;
+            read.append(reinterpret_cast<const char*>(bytes), taken);
+            stream.advance(taken);
+        }
+        EXPECT_EQ(stream.left(), 0u);
+        EXPECT_TRUE(read == archive.substr(start, size)) << "steps of " << step;
+    }
+    PackedStream outside;
+    EXPECT_FALSE(facts.archive.openStream(archive.size() - 10, 11, &outside));
+}
+
+// Blocks read from the installer's file, their packed bytes mapped a window or a
+// block at a time, come out as the SDK decodes them from memory: large plain
+// blocks and large blocks behind BCJ2, streamed, and many small blocks.
+TEST(BlockDecoder, BlocksReadFromTheFileComeOutAsFromMemory) {
+    for (const wchar_t* name : {L"noise.7z", L"noise-bcj2.7z", L"bcj2.7z", L"blocks-one.7z", L"blocks.7z"}) {
+        std::string archive = archiveBytes(name);
+        ArchiveInFile file(archive);
+        OpenArchive inMemory(archive), fromFile(archive);
+        ASSERT_TRUE(inMemory.ok && fromFile.ok);
+        ASSERT_TRUE(fromFile.archive.readBlocksFromFile(file.path, file.offset));
+        BlockDecoder decoder(fromFile.archive, 2);
+        for (UInt32 block = 0; block < fromFile.blockCount(); ++block) {
+            std::string expected = inMemory.decodeWhole(block);
+            std::string read = readBlock(decoder, block, 0, expected.size(), 4099);
+            EXPECT_TRUE(read == expected) << "block " << block << " of " << testing::PrintToString(name);
+        }
+    }
 }
