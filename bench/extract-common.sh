@@ -48,10 +48,9 @@ server_cpu() {
   fi
 }
 
-pack() { # tree archive options...: packed as the installer build packs the payload
-  local tree=$1 archive=$2
-  shift 2
-  (cd "$tree" && 7zz a -t7z -bso0 -bsp0 -mx=9 "$@" -m0=LZMA -mmt=1 "$archive" .)
+pack() { # tree archive solid-block-size: packed as the installer build packs the payload
+  cmake -DTREE="$1" -DARCHIVE="$2" -DSOLID="$3" -DSEVENZIP="$(command -v 7zz)" \
+    -P "$root/product/PackPayload.cmake" >&2
 }
 embed() { # installer archive output
   "$wine" "$build/bench/EmbedPayload.exe" "$(winpath "$1")" "$(winpath "$2")" "$(winpath "$3")"
