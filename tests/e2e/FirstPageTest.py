@@ -1,6 +1,7 @@
 """The wizard's first page under Wine, driven with real input: the agreement box and the
 install button, the licence view, the install-directory area and its space labels,
-unusable and too small install directories. Each case checks that nothing was installed."""
+unusable and too small install directories, the path edit typed into on a German
+keyboard. Each case checks that nothing was installed."""
 
 import os
 import re
@@ -235,6 +236,55 @@ class FirstPageTest(SetupGuiMixin, GuiTestCase):
         self.session.click(self.find_shown("msgBoxCancelBtn", app))
         self.assert_not_started(app, mark)
         self.assertEqual(os.listdir(os.path.join(self.session.prefix, "dosdevices", "s:")), [])
+
+
+# Keys held together on a German keyboard, by place, and what the path edit gains from
+# them. AltGr is the key right of the space bar. Control and Alt held together type
+# nothing here: under X they are no AltGr, and D has no AltGr character on the German
+# layout of Windows either (where Control and Alt do make AltGr).
+GERMAN_KEYS = [
+    (("RALT", "AD01"), "@"),  # Q
+    (("RALT", "AD03"), "\u20ac"),  # E: the euro sign
+    (("RALT", "AE07"), "{"),  # 7
+    (("RALT", "AE11"), "\\"),  # sharp s
+    (("RALT", "AB07"), "\u00b5"),  # M: the micro sign
+    (("RALT", "AD12"), "~"),  # plus
+    (("RALT",), ""),
+    (("LCTL", "LALT"), ""),
+    (("LCTL", "LALT", "AC03"), ""),  # D
+]
+PLAIN_KEY, PLAIN_CHARACTER = "AB02", "x"  # X, typed after each row
+
+
+class GermanKeyboardTest(SetupGuiMixin, GuiTestCase):
+    installs = False
+    session_options = {"keyboard_layout": "de"}
+
+    def test_altgr_characters_go_into_the_path_edit(self):
+        mark = self.log_mark()
+        app = self.start_wizard()
+        self.session.click(self.session.find("customizeInstallButton", app=app, timeout=30, where=shown))
+        edit = self.session.find("setupPathEdit", app=app, where=shown)
+        self.session.click(edit)
+        self.session.key("ctrl+a")
+        self.session.key("Delete")
+        self.session.wait_until(lambda: not edit.value, 10, "the path deleted")
+        typed = ""
+        for keys, character in GERMAN_KEYS:
+            def holds():
+                return f"{character!r} typed with {'+'.join(keys)}; the edit holds {edit.value!r}"
+
+            # Held until the edit shows the character: Wine takes the modifiers for a
+            # key from the X events it has read by the time the program takes the key.
+            with self.session.hold(*keys):
+                if character:
+                    self.session.wait_until(lambda: edit.value == typed + character, 10, holds)
+            # Keys arrive in order: once the plain letter shows, the keys before it
+            # have been taken and typed what they type, and nothing more.
+            typed += character + PLAIN_CHARACTER
+            with self.session.hold(PLAIN_KEY):
+                self.session.wait_until(lambda: edit.value == typed, 10, holds)
+        self.assertNotIn("setSetupPath", self.log_since(mark))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """GuiSession: an X server, Wine programs on it, and the probe, input and screenshots that test them."""
 
+import contextlib
 import os
 import re
 import signal
@@ -38,9 +39,10 @@ class GuiSession:
     """
 
     def __init__(self, build_dir, programs=None, prefix=None, screen=(1280, 1024), backdrop=BACKDROP_COLOR,
-                 time_limit=None, screenshot_dir=None):
+                 time_limit=None, screenshot_dir=None, keyboard_layout=None):
         """`time_limit` seconds from now, or what is left of $QUOR_TEST_TIMEOUT since the
-        test process started; at the limit the session ends all and exits with 124."""
+        test process started; at the limit the session ends all and exits with 124.
+        `keyboard_layout`: the X keyboard layout the programs get ("de"), default us."""
         self.build_dir = os.path.abspath(build_dir)
         self.programs = dict(programs or {})
         self.prefix = prefix or os.environ.get("QUOR_WINEPREFIX") or os.path.join(SOURCE_DIR, "build",
@@ -49,6 +51,7 @@ class GuiSession:
             SOURCE_DIR, "build", "screenshots")
         self.screen_size = screen
         self.backdrop_color = backdrop
+        self.keyboard_layout = keyboard_layout
         self.apps = []
         self._closed = False
         self._pids = {}
@@ -72,7 +75,7 @@ class GuiSession:
             raise
 
     def _open(self):
-        self.xserver = XServer(*self.screen_size)
+        self.xserver = XServer(*self.screen_size, keyboard_layout=self.keyboard_layout)
         self.display = self.xserver.display
         if self.backdrop_color:
             self.backdrop = Backdrop(self.display, *self.screen_size, self.backdrop_color)
@@ -314,6 +317,26 @@ class GuiSession:
     def key(self, *keysyms):
         """Presses keys by X keysym name: "Return", "Tab", "ctrl+a", "BackSpace"."""
         self.input.key(*keysyms)
+
+    @contextlib.contextmanager
+    def hold(self, *keys):
+        """Holds keys down, pressed in the order given, while the block runs; lets them go
+        in reverse order after it, as fingers do:
+
+            with session.hold("RALT", "AD01"):  # AltGr and the key right of Tab
+                session.wait_until(lambda: edit.value == "@")
+
+        Keys are named by place (XKB names: LCTL, LALT, RALT, AD01 ...); the session's
+        layout says what they type. Wine translates a key when the program takes its
+        press, with the modifiers of the last X event it has read by then: a key let go
+        before the program took it may type as if AltGr were up already. Hold the keys
+        until the program shows that it took them."""
+        codes = [self.xserver.key_code(key) for key in keys]
+        self.input.key_down(*codes)
+        try:
+            yield
+        finally:
+            self.input.key_up(*reversed(codes))
 
     # --- screenshots ---------------------------------------------------------------------
 

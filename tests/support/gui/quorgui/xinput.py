@@ -56,7 +56,21 @@ class XInput:
     def key(self, *keysyms):
         self.run("key", "--delay", 0, "--", *keysyms)
 
+    def key_down(self, *keycodes):
+        self.run("keydown", "--delay", 0, "--", *_keycode_args(keycodes))
+
+    def key_up(self, *keycodes):
+        self.run("keyup", "--delay", 0, "--", *_keycode_args(keycodes))
+
     def pointer(self):
         """Where the pointer is: (x, y)."""
         fields = dict(part.split(":") for part in self.run("getmouselocation").split()[:2])
         return int(fields["x"]), int(fields["y"])
+
+
+def _keycode_args(keycodes):
+    # xdotool takes a number for a keycode only where it names no keysym: 8 and 9 are digits.
+    for code in keycodes:
+        if code < 10:
+            raise ValueError(f"xdotool cannot press keycode {code}")
+    return [str(code) for code in keycodes]

@@ -55,6 +55,11 @@ class HarnessFailureTest(unittest.TestCase):
         self.assertLess(time.monotonic() - began, 10)
         self.assertEqual(children(), [])
 
+    def test_a_keyboard_layout_that_does_not_exist_fails_the_server_and_stops_it(self):
+        with self.assertRaisesRegex(quorgui.XServerError, "setxkbmap .*-layout no-such-layout failed"):
+            XServer(keyboard_layout="no-such-layout")
+        self.assertEqual(children(), [])
+
     def test_a_prefix_that_cannot_be_made_fails_the_session_and_stops_its_x_server(self):
         with self.assertRaisesRegex(quorgui.WineError, "wine-prefix failed"):
             quorgui.GuiSession(GuiTestCase.build_dir, GuiTestCase.programs, prefix="/proc/no-such/prefix").close()

@@ -2,6 +2,7 @@
 probe from another, driven by X input, checked in its output and in screen pixels."""
 
 import re
+import time
 
 import quorgui
 from quorgui import ROLE_CHECKBUTTON, ROLE_PUSHBUTTON, ROLE_TEXT, STATE_CHECKED, GuiTestCase
@@ -156,6 +157,26 @@ class LayeredWindowTest(GuiTestCase):
         self.session.find("Green half", app=app).do_default_action()
         app.wait_line(r"^action green$")
         self.assertEqual(app.matching(r"^(action|clicked)"), ["action green"])
+
+
+class GermanKeyboardTest(GuiTestCase):
+    """Wine's own edit control on a German keyboard: keys by place, held as a person holds them."""
+
+    session_options = {"keyboard_layout": "de"}
+
+    def test_altgr_and_q_type_an_at_sign_once_however_long_held(self):
+        app = self.session.start("gui_standard_controls")
+        edit = self.session.find("Your name:", role=ROLE_TEXT, app=app)
+        self.session.click(edit)
+        with self.session.hold("RALT", "AD01"):
+            self.session.wait_until(lambda: edit.value == "@",
+                                    message=lambda: f"AltGr+Q typed; the edit reads {edit.value!r}")
+            # Held past the server's repeat delay (660 ms): the length of the press is
+            # the input here, and the next key shows what it gave.
+            time.sleep(1.0)
+        with self.session.hold("AD06"):  # Y on a US keyboard
+            self.session.wait_until(lambda: edit.value == "@z",
+                                    message=lambda: f"one @, then Z; the edit reads {edit.value!r}")
 
 
 if __name__ == "__main__":
