@@ -13,6 +13,11 @@ function(quor_gui_program name)
   target_compile_options(${name} PRIVATE ${QUOR_WARNINGS})
   target_link_options(${name} PRIVATE -municode -s -Wl,--gc-sections)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(NOT QUOR_WINE_TESTS)
+    # Built without exceptions: the library's throws end the program (linked in
+    # the program itself, so that it comes before the C++ library's own).
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/base/ReleaseRuntime.cpp)
+  endif()
 endfunction()
 
 # quor_test(NAME name SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...] [DEPENDS ...] [ENV VAR=value ...])
