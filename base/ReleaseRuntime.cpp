@@ -4,16 +4,19 @@
 // nobody sees: those pull in two string implementations, the exception classes
 // and the demangler, about a tenth of the installer. Without exceptions such a
 // throw could only end the program, so these end it at once, as the library's
-// own -fno-exceptions build does; the one log line says where.
+// own -fno-exceptions build does, with abort's exit code but without the runtime's
+// message box, which nobody answers in a silent run; the one log line says why.
 #include "base/LogFile.h"
 
-#include <cstdlib>
+#include <windows.h>
 
 namespace {
 
 [[noreturn]] void endProgram(const wchar_t* what) {
     quor::logMessage(L"The program ends: %s.", what);
-    std::abort();
+    TerminateProcess(GetCurrentProcess(), 3);
+    for (;;)
+        Sleep(INFINITE);
 }
 
 } // namespace
