@@ -1,38 +1,46 @@
 #include "ui/layout/ZuAnchoring.h"
 
+namespace {
+
+// Sets the margin of the item's own line, then ties that line.
+void tie(ZuGraphicsItem* item, int ownLine, ZuGraphicsItem* target, int targetLine, double margin) {
+    static const struct {
+        int line;
+        void (ZuAnchors::*setMargin)(double);
+    } kMargins[] = {{ZuAnchors::Left, &ZuAnchors::setLeftMargin},
+                    {ZuAnchors::Right, &ZuAnchors::setRightMargin},
+                    {ZuAnchors::Top, &ZuAnchors::setTopMargin},
+                    {ZuAnchors::Bottom, &ZuAnchors::setBottomMargin},
+                    {ZuAnchors::VerticalCenter, &ZuAnchors::setVerticalCenterOffset}};
+    ZuAnchors* anchors = ZuAnchors::of(item);
+    if (!anchors)
+        return;
+    for (const auto& entry : kMargins)
+        if (entry.line == ownLine)
+            (anchors->*entry.setMargin)(margin);
+    anchors->setLine(ownLine, target, targetLine);
+}
+
+} // namespace
+
 void zuAnchorLeft(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin, int targetLine) {
-    if (ZuAnchors* anchors = ZuAnchors::of(item)) {
-        anchors->setLeftMargin(margin);
-        anchors->setLeft(target, targetLine);
-    }
+    tie(item, ZuAnchors::Left, target, targetLine, margin);
 }
 
 void zuAnchorRight(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin, int targetLine) {
-    if (ZuAnchors* anchors = ZuAnchors::of(item)) {
-        anchors->setRightMargin(margin);
-        anchors->setRight(target, targetLine);
-    }
+    tie(item, ZuAnchors::Right, target, targetLine, margin);
 }
 
 void zuAnchorTop(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin, int targetLine) {
-    if (ZuAnchors* anchors = ZuAnchors::of(item)) {
-        anchors->setTopMargin(margin);
-        anchors->setTop(target, targetLine);
-    }
+    tie(item, ZuAnchors::Top, target, targetLine, margin);
 }
 
 void zuAnchorBottom(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin, int targetLine) {
-    if (ZuAnchors* anchors = ZuAnchors::of(item)) {
-        anchors->setBottomMargin(margin);
-        anchors->setBottom(target, targetLine);
-    }
+    tie(item, ZuAnchors::Bottom, target, targetLine, margin);
 }
 
 void zuAnchorVerticalCenter(ZuGraphicsItem* item, ZuGraphicsItem* target, double offset) {
-    if (ZuAnchors* anchors = ZuAnchors::of(item)) {
-        anchors->setVerticalCenterOffset(offset);
-        anchors->setVerticalCenter(target);
-    }
+    tie(item, ZuAnchors::VerticalCenter, target, ZuAnchors::VerticalCenter, offset);
 }
 
 void zuAnchorTopLeft(ZuGraphicsItem* item, ZuGraphicsItem* target, double left, double top) {

@@ -8,6 +8,18 @@
 
 #include <string>
 
+namespace {
+
+// A new T with its accessible name, when one is given.
+template <typename T> T* makeAccessible(ZuGraphicsItem* parent, const wchar_t* accessibleName) {
+    auto* item = new T(parent);
+    if (item && accessibleName)
+        item->setAccessibleName(accessibleName);
+    return item;
+}
+
+} // namespace
+
 ZuGraphicsPixmapItem* zuMakePicture(ZuGraphicsItem* parent, const wchar_t* picture) {
     auto* item = new ZuGraphicsPixmapItem(parent);
     if (item && picture)
@@ -28,11 +40,9 @@ ZuGraphicsMarginsPixmapItem* zuMakeStretchedPicture(ZuGraphicsItem* parent, cons
 
 ZuGraphicsSimpleTextItem* zuMakeLabel(ZuGraphicsItem* parent, const wchar_t* accessibleName,
                                       const ZuString& text, const ZuFont& font) {
-    auto* label = new ZuGraphicsSimpleTextItem(parent);
+    auto* label = makeAccessible<ZuGraphicsSimpleTextItem>(parent, accessibleName);
     if (!label)
         return nullptr;
-    if (accessibleName)
-        label->setAccessibleName(accessibleName);
     label->setFont(font);
     label->setText(text);
     return label;
@@ -68,22 +78,16 @@ void zuSkinTextButton(ZuPushButton* button, const ZuTextButtonSkin& skin, const 
 
 ZuPushButton* zuMakePictureButton(ZuGraphicsItem* parent, const wchar_t* accessibleName,
                                   const ZuStatePictures& pictures) {
-    auto* button = new ZuPushButton(parent);
-    if (!button)
-        return nullptr;
-    if (accessibleName)
-        button->setAccessibleName(accessibleName);
+    auto* button = makeAccessible<ZuPushButton>(parent, accessibleName);
     zuSetStatePictures(button, pictures);
     return button;
 }
 
 ZuPushButton* zuMakeTextButton(ZuGraphicsItem* parent, const wchar_t* accessibleName, const ZuString& text,
                                const ZuTextButtonSkin& skin, const ZuFont& font) {
-    auto* button = new ZuPushButton(parent);
+    auto* button = makeAccessible<ZuPushButton>(parent, accessibleName);
     if (!button)
         return nullptr;
-    if (accessibleName)
-        button->setAccessibleName(accessibleName);
     button->setText(text);
     button->setTextOnly();
     zuSkinTextButton(button, skin, font);

@@ -15,6 +15,14 @@ class ZuPushButton;
 // with what it shows set. Placing it is left to the anchors (ZuAnchoring.h).
 // Each returns null without memory; a null accessible name sets none.
 
+// A new T with its object name.
+template <typename T> T* zuMakeNamed(ZuGraphicsItem* parent, const wchar_t* objectName) {
+    auto* item = new T(parent);
+    if (item)
+        item->setObjectName(objectName);
+    return item;
+}
+
 // A picture at its own size.
 ZuGraphicsPixmapItem* zuMakePicture(ZuGraphicsItem* parent, const wchar_t* picture);
 // A picture drawn in nine slices, its corners `borders` large.
