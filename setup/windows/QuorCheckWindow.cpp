@@ -48,11 +48,11 @@ QuorCheckWindow::QuorCheckWindow() {
     m_checkLabel =
         zuMakeLabel(background, L"checkLabel", L"\x6b63\x5728\x68c0\x6d4b\x5b89\x88c5\x73af\x5883...",
                     zuFont(kSetupBlue, 14));
-    zuAnchorTopLeft(m_checkLabel, background, 110, 68);
+    zuAnchorEdges(m_checkLabel, background, ZuAnchors::Left | ZuAnchors::Top, {110, 68, 0, 0});
 
     m_cancelButton =
         zuMakeTextButton(background, L"cancelButton", L"\x53d6\x6d88", kCancelSkin, zuFont(kSetupWhite, 14));
-    zuAnchorBottomRight(m_cancelButton, background, 125, 40);
+    zuAnchorEdges(m_cancelButton, background, ZuAnchors::Right | ZuAnchors::Bottom, {0, 0, 125, 40});
     m_cancelButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorCheckWindow::onCloseClicked);
 
     signals()->connect<ZuWindowEvent>(this, &QuorCheckWindow::onWindowMessage);

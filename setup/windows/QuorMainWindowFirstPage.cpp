@@ -148,12 +148,13 @@ private:
 
 void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
     ZuWidgetItem* root = makeSetupPageRoot(container);
-    zuAnchorAlongTop(zuMakePicture(root, L"setup:background.png"), root);
+    zuAnchorEdges(zuMakePicture(root, L"setup:background.png"), root,
+                  ZuAnchors::Left | ZuAnchors::Top | ZuAnchors::Right);
 
     m_nextButton = zuMakePictureButton(root, L"nextButton", kInstallPictures);
     m_nextButton->setIconOnly();
     m_nextButton->resize(183, 163);
-    zuAnchorTopLeft(m_nextButton, root, 179, 67);
+    zuAnchorEdges(m_nextButton, root, ZuAnchors::Left | ZuAnchors::Top, {179, 67, 0, 0});
     m_nextButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onNextButtonClicked);
 
     buildAgreementRow(root);
@@ -173,15 +174,15 @@ void QuorMainWindow::buildAgreementRow(ZuWidgetItem* root) {
     }
     m_agreementBox->setChecked(true);
     m_agreementBox->adjustSize();
-    zuAnchorTopLeft(m_agreementBox, root, 38, 280);
+    zuAnchorEdges(m_agreementBox, root, ZuAnchors::Left | ZuAnchors::Top, {38, 280, 0, 0});
     m_agreementBox->signals()->connect<ZuCheckBoxEvent>(this, &QuorMainWindow::onAgreementChanged);
     connectClickAndHover(m_agreementBox->signals(), this, &QuorMainWindow::onAgreementClicked,
                          &QuorMainWindow::onLinkHover, &QuorMainWindow::onLinkLeave);
 
     m_agreementLink = makeLink(root, L"agreementLabel", L"\x8bb8\x53ef\x534f\x8bae",
                                zuFont(kSetupLinkBlue, 12, ZuFontUnderline));
-    zuAnchorLeft(m_agreementLink, m_agreementBox, -5, ZuAnchors::Right);
-    zuAnchorVerticalCenter(m_agreementLink, m_agreementBox, 1);
+    zuAnchor(m_agreementLink, ZuAnchors::Left, m_agreementBox, ZuAnchors::Right, -5);
+    zuAnchor(m_agreementLink, ZuAnchors::VerticalCenter, m_agreementBox, ZuAnchors::VerticalCenter, 1);
     connectClickAndHover(linkSignals(m_agreementLink), this, &QuorMainWindow::onShowLicence,
                          &QuorMainWindow::onLinkHover, &QuorMainWindow::onLinkLeave);
 
@@ -191,15 +192,15 @@ void QuorMainWindow::buildAgreementRow(ZuWidgetItem* root) {
     setCustomizePictures(false);
     ZuPixmap expand = loadPixmap(L"setup:customize_expand.png");
     m_customizeButton->resize(expand.width(), expand.height());
-    zuAnchorRight(m_customizeButton, root, 38);
-    zuAnchorVerticalCenter(m_customizeButton, m_agreementBox, 2);
+    zuAnchor(m_customizeButton, ZuAnchors::Right, root, ZuAnchors::Right, 38);
+    zuAnchor(m_customizeButton, ZuAnchors::VerticalCenter, m_agreementBox, ZuAnchors::VerticalCenter, 2);
     connectClickAndHover(m_customizeButton->signals(), this, &QuorMainWindow::onCustomizeClicked,
                          &QuorMainWindow::onCustomizeHover, &QuorMainWindow::onCustomizeLeave);
 
     m_customizeLink =
         makeLink(root, L"customizeInstallLabel", L"\x81ea\x5b9a\x4e49\x5b89\x88c5", zuFont(kSetupLinkBlue));
-    zuAnchorRight(m_customizeLink, m_customizeButton, 0, ZuAnchors::Left);
-    zuAnchorVerticalCenter(m_customizeLink, m_agreementBox, 2);
+    zuAnchor(m_customizeLink, ZuAnchors::Right, m_customizeButton, ZuAnchors::Left);
+    zuAnchor(m_customizeLink, ZuAnchors::VerticalCenter, m_agreementBox, ZuAnchors::VerticalCenter, 2);
     connectClickAndHover(linkSignals(m_customizeLink), this, &QuorMainWindow::onCustomizeClicked,
                          &QuorMainWindow::onCustomizeHover, &QuorMainWindow::onCustomizeLeave);
 }
@@ -209,22 +210,22 @@ void QuorMainWindow::buildAgreementRow(ZuWidgetItem* root) {
 void QuorMainWindow::buildCustomizeArea(ZuWidgetItem* root) {
     m_customizeArea = new ZuGraphicsItem(root);
     m_customizeArea->setAccessibleName(L"customizeArea");
-    zuAnchorTop(m_customizeArea, m_agreementBox, 19, ZuAnchors::Bottom);
-    zuAnchorAcross(m_customizeArea, root);
+    zuAnchor(m_customizeArea, ZuAnchors::Top, m_agreementBox, ZuAnchors::Bottom, 19);
+    zuAnchorEdges(m_customizeArea, root, ZuAnchors::Left | ZuAnchors::Right);
     m_customizeArea->setHeight(QuorMainWindow::kTallHeight - QuorMainWindow::kHeight);
 
     ZuGraphicsMarginsPixmapItem* line = makeSetupLine(m_customizeArea);
-    zuAnchorAlongTop(line, m_customizeArea, 38, 38);
+    zuAnchorEdges(line, m_customizeArea, ZuAnchors::Left | ZuAnchors::Top | ZuAnchors::Right, {38, 0, 38, 0});
 
     ZuGraphicsSimpleTextItem* caption =
         zuMakeLabel(m_customizeArea, nullptr, L"\x5b89\x88c5\x76ee\x5f55\xff1a", zuFont(kCaptionColour, 12));
-    zuAnchorLeft(caption, m_customizeArea, 72);
-    zuAnchorTop(caption, line, 15, ZuAnchors::Bottom);
+    zuAnchor(caption, ZuAnchors::Left, m_customizeArea, ZuAnchors::Left, 72);
+    zuAnchor(caption, ZuAnchors::Top, line, ZuAnchors::Bottom, 15);
 
     ZuPushButton* browse = zuMakeTextButton(m_customizeArea, L"broswerButton", L"\x6d4f\x89c8", kBrowseSkin,
                                             zuFont(kBrowseColour));
-    zuAnchorRight(browse, m_customizeArea, 72);
-    zuAnchorTop(browse, caption, 7, ZuAnchors::Bottom);
+    zuAnchor(browse, ZuAnchors::Right, m_customizeArea, ZuAnchors::Right, 72);
+    zuAnchor(browse, ZuAnchors::Top, caption, ZuAnchors::Bottom, 7);
     connectClickAndHover(browse->signals(), this, &QuorMainWindow::onBrowseClicked,
                          &QuorMainWindow::onHandHover, &QuorMainWindow::onHandLeave);
 
@@ -235,17 +236,17 @@ void QuorMainWindow::buildCustomizeArea(ZuWidgetItem* root) {
     m_pathEdit->editText()->setScrollOffsetY(4);
     if (ZuCharFormat* format = m_pathEdit->document()->charFormat(0))
         format->setFont(pathEditFont());
-    zuAnchorLeft(m_pathEdit, m_customizeArea, 72);
-    zuAnchorRight(m_pathEdit, browse, 10, ZuAnchors::Left);
-    zuAnchorTop(m_pathEdit, caption, 7, ZuAnchors::Bottom);
+    zuAnchor(m_pathEdit, ZuAnchors::Left, m_customizeArea, ZuAnchors::Left, 72);
+    zuAnchor(m_pathEdit, ZuAnchors::Right, browse, ZuAnchors::Left, 10);
+    zuAnchor(m_pathEdit, ZuAnchors::Top, caption, ZuAnchors::Bottom, 7);
 
     m_requireLabel = zuMakeLabel(m_customizeArea, L"requireLabel", kRequirePrefix, zuFont(kSpaceColour));
-    zuAnchorLeft(m_requireLabel, m_customizeArea, 72);
-    zuAnchorTop(m_requireLabel, m_pathEdit, 4, ZuAnchors::Bottom);
+    zuAnchor(m_requireLabel, ZuAnchors::Left, m_customizeArea, ZuAnchors::Left, 72);
+    zuAnchor(m_requireLabel, ZuAnchors::Top, m_pathEdit, ZuAnchors::Bottom, 4);
 
     m_freeLabel = zuMakeLabel(m_customizeArea, L"freeLabel", kFreePrefix, zuFont(kSpaceColour));
-    zuAnchorRight(m_freeLabel, m_pathEdit);
-    zuAnchorVerticalCenter(m_freeLabel, m_requireLabel);
+    zuAnchor(m_freeLabel, ZuAnchors::Right, m_pathEdit, ZuAnchors::Right);
+    zuAnchor(m_freeLabel, ZuAnchors::VerticalCenter, m_requireLabel, ZuAnchors::VerticalCenter);
     m_customizeArea->setVisible(false);
 }
 
@@ -271,7 +272,7 @@ void QuorMainWindow::buildLicenceView(ZuWidgetItem* root) {
 
     auto* column = new ZuColumnPositioner;
     area->setWidget(column);
-    zuAnchorAcross(column, area, 12, 10);
+    zuAnchorEdges(column, area, ZuAnchors::Left | ZuAnchors::Right, {12, 0, 10, 0});
     auto* spacer = new ZuGraphicsItem(column);
     spacer->resize(1, 10);
     zuMakeLabel(column, nullptr,
@@ -285,7 +286,7 @@ void QuorMainWindow::buildLicenceView(ZuWidgetItem* root) {
 
     m_licenceButton = zuMakeTextButton(root, L"licenceButton", L"\x786e\x5b9a", kSetupWideSkin,
                                        zuFont(kLicenceButtonColour, 14));
-    zuAnchorBottomLeft(m_licenceButton, root, 216, 25);
+    zuAnchorEdges(m_licenceButton, root, ZuAnchors::Left | ZuAnchors::Bottom, {216, 0, 0, 25});
     m_licenceButton->setVisible(false);
     m_licenceButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onHideLicence);
 }

@@ -38,8 +38,8 @@ ZuColumnPositioner* makeOptionColumn(ZuGraphicsItem* root, ZuGraphicsItem* banne
                                      double spacing) {
     auto* column = new ZuColumnPositioner(root);
     column->setSpacing(spacing);
-    zuAnchorTop(column, banner, 40, ZuAnchors::Bottom);
-    zuAnchorLeft(column, root, left);
+    zuAnchor(column, ZuAnchors::Top, banner, ZuAnchors::Bottom, 40);
+    zuAnchor(column, ZuAnchors::Left, root, ZuAnchors::Left, left);
     return column;
 }
 
@@ -50,7 +50,7 @@ void QuorMainWindow::buildProgressPage(ZuGraphicsItem* container) {
     ZuAnchors::of(background)->setFill(container);
 
     m_picture = zuMakePicture(background, L"setup:switch_in_decompress_background_zh-CN.png");
-    zuAnchorTopLeft(m_picture, background, 50, 3);
+    zuAnchorEdges(m_picture, background, ZuAnchors::Left | ZuAnchors::Top, {50, 3, 0, 0});
 
     m_progressBar = new ZuProgressBar(background);
     m_progressBar->setAccessibleName(L"progressBar");
@@ -60,8 +60,8 @@ void QuorMainWindow::buildProgressPage(ZuGraphicsItem* container) {
                                                      std::wstring(L"setup:progressbar_bk.png"));
     m_progressBar->setBarPicture(L"setup:progressbar.png");
     m_progressBar->setHeight(2);
-    zuAnchorTop(m_progressBar, m_picture, 14, ZuAnchors::Bottom);
-    zuAnchorAcross(m_progressBar, background, 76, 76);
+    zuAnchor(m_progressBar, ZuAnchors::Top, m_picture, ZuAnchors::Bottom, 14);
+    zuAnchorEdges(m_progressBar, background, ZuAnchors::Left | ZuAnchors::Right, {76, 0, 76, 0});
     // A bar over the page, not a control: it lets the page drag the window.
     m_progressBar->setItemFlag(ZuGraphicsItem::AcceptsHover | ZuGraphicsItem::Focusable, false);
     m_progressBar->setAcceptedMouseButtons(
@@ -81,11 +81,11 @@ void QuorMainWindow::buildFinishPage(ZuGraphicsItem* container) {
     ZuWidgetItem* root = makeSetupPageRoot(container);
 
     ZuGraphicsPixmapItem* banner = zuMakePicture(root, L"setup:Quor.png");
-    zuAnchorAlongTop(banner, root);
+    zuAnchorEdges(banner, root, ZuAnchors::Left | ZuAnchors::Top | ZuAnchors::Right);
 
     ZuGraphicsMarginsPixmapItem* line = makeSetupLine(root);
-    zuAnchorTop(line, banner, 0, ZuAnchors::Bottom);
-    zuAnchorAcross(line, banner, 39, 39);
+    zuAnchor(line, ZuAnchors::Top, banner, ZuAnchors::Bottom);
+    zuAnchorEdges(line, banner, ZuAnchors::Left | ZuAnchors::Right, {39, 0, 39, 0});
 
     ZuColumnPositioner* left = makeOptionColumn(root, banner, 90, 11);
     m_runBox = makeOption(left, L"\x7acb\x5373\x8fd0\x884cQuor", L"runQuorCheckbox");
@@ -104,6 +104,6 @@ void QuorMainWindow::buildFinishPage(ZuGraphicsItem* container) {
                                             kSetupWideSkin, zuFont(kSetupWhite, 16));
     finish->setStatePicture(ZuGraphicsFrameItem::StateDisabled,
                             std::wstring(L"setup:button_disable_custom.png"));
-    zuAnchorBottomLeft(finish, root, 210, 217);
+    zuAnchorEdges(finish, root, ZuAnchors::Left | ZuAnchors::Bottom, {210, 0, 0, 217});
     finish->signals()->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onCloseClicked);
 }

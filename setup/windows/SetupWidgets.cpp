@@ -19,7 +19,7 @@ const ZuTextButtonSkin kSetupWideSkin{
 
 ZuGraphicsPixmapItem* makeSetupTitle(ZuGraphicsItem* window) {
     ZuGraphicsPixmapItem* title = zuMakePicture(window, L"setup:title.png");
-    zuAnchorTopLeft(title, window, 10, 10);
+    zuAnchorEdges(title, window, ZuAnchors::Left | ZuAnchors::Top, {10, 10, 0, 0});
     return title;
 }
 
@@ -27,7 +27,7 @@ ZuPushButton* makeSetupCloseButton(ZuGraphicsItem* window) {
     ZuPushButton* close =
         zuMakePictureButton(window, L"closeButton",
                             {L"setup:normal_close.png", L"setup:hover_close.png", L"setup:press_close.png"});
-    zuAnchorTopRight(close, window);
+    zuAnchorEdges(close, window, ZuAnchors::Top | ZuAnchors::Right);
     return close;
 }
 

@@ -1,31 +1,18 @@
 #pragma once
 
+#include "ui/core/ZuGeometry.h"
 #include "ui/layout/ZuAnchors.h"
 
-// One-call forms of the ties the windows use most, in the manner of Qt
-// Quick's "anchors.left: parent.left; anchors.leftMargin: 10". Each ties a
-// line of `item` to a line of `target` (the same line unless named) and sets
-// the margin of that line; the checks and warnings are those of ZuAnchors.
+// One-call forms of the ties windows are built with, in the manner of Qt
+// Quick's "anchors.top: caption.bottom; anchors.topMargin: 7". The checks
+// and warnings are those of ZuAnchors; a null item ties nothing.
 
-void zuAnchorLeft(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin = 0,
-                  int targetLine = ZuAnchors::Left);
-void zuAnchorRight(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin = 0,
-                   int targetLine = ZuAnchors::Right);
-void zuAnchorTop(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin = 0,
-                 int targetLine = ZuAnchors::Top);
-void zuAnchorBottom(ZuGraphicsItem* item, ZuGraphicsItem* target, double margin = 0,
-                    int targetLine = ZuAnchors::Bottom);
-// `offset` moves the item down.
-void zuAnchorVerticalCenter(ZuGraphicsItem* item, ZuGraphicsItem* target, double offset = 0);
+// Ties the item's `ownLine` to the target's `targetLine` and sets the margin
+// of that line (the offset, for a centre line).
+void zuAnchor(ZuGraphicsItem* item, int ownLine, ZuGraphicsItem* target, int targetLine, double margin = 0);
 
-// A corner of the item that far inside the same corner of the target.
-void zuAnchorTopLeft(ZuGraphicsItem* item, ZuGraphicsItem* target, double left = 0, double top = 0);
-void zuAnchorTopRight(ZuGraphicsItem* item, ZuGraphicsItem* target, double right = 0, double top = 0);
-void zuAnchorBottomLeft(ZuGraphicsItem* item, ZuGraphicsItem* target, double left, double bottom);
-void zuAnchorBottomRight(ZuGraphicsItem* item, ZuGraphicsItem* target, double right, double bottom);
-
-// Left and right edges to the target's: the item takes the target's width
-// less the margins.
-void zuAnchorAcross(ZuGraphicsItem* item, ZuGraphicsItem* target, double left = 0, double right = 0);
-// Across the target and at its top edge.
-void zuAnchorAlongTop(ZuGraphicsItem* item, ZuGraphicsItem* target, double left = 0, double right = 0);
+// Ties each edge named in `edges` (Left, Top, Right, Bottom) to the same
+// edge of the target, that edge's margin inside it: Left | Top with
+// {10, 10, 0, 0} puts the item 10 pixels in from the target's top-left
+// corner; Left | Top | Right lays it along the target's top edge.
+void zuAnchorEdges(ZuGraphicsItem* item, ZuGraphicsItem* target, int edges, ZuMargins margins = {});

@@ -70,46 +70,46 @@ void ZuMessageBox::buildTitleRow() {
     m_titleRow = makeRow(L"titleRow", 38);
     if (!m_titleRow)
         return;
-    zuAnchorTop(m_titleRow, m_panel);
+    zuAnchor(m_titleRow, ZuAnchors::Top, m_panel, ZuAnchors::Top);
 
     m_titleIcon = zuMakeNamed<ZuGraphicsPixmapItem>(m_titleRow, L"titleIcon");
-    zuAnchorLeft(m_titleIcon, m_titleRow, 8);
-    zuAnchorVerticalCenter(m_titleIcon, m_titleRow);
+    zuAnchor(m_titleIcon, ZuAnchors::Left, m_titleRow, ZuAnchors::Left, 8);
+    zuAnchor(m_titleIcon, ZuAnchors::VerticalCenter, m_titleRow, ZuAnchors::VerticalCenter);
     m_title = zuMakeNamed<ZuGraphicsSimpleTextItem>(m_titleRow, L"title");
     if (m_titleIcon)
-        zuAnchorLeft(m_title, m_titleIcon, 0, ZuAnchors::Right);
-    zuAnchorVerticalCenter(m_title, m_titleRow, -5);
+        zuAnchor(m_title, ZuAnchors::Left, m_titleIcon, ZuAnchors::Right);
+    zuAnchor(m_title, ZuAnchors::VerticalCenter, m_titleRow, ZuAnchors::VerticalCenter, -5);
 
     ZuPushButton* close = makeButton(CloseButton, m_titleRow, L"closed", L"msgBoxCloseBtn");
     zuSetStatePictures(close, {L"zugui:close_normal.png", L"zugui:close_hover.png", L"zugui:close_down.png"});
-    zuAnchorTopRight(close, m_titleRow);
+    zuAnchorEdges(close, m_titleRow, ZuAnchors::Top | ZuAnchors::Right);
 }
 
 void ZuMessageBox::buildButtonRow() {
     m_buttonRow = makeRow(L"buttonRow", 40);
     if (!m_buttonRow)
         return;
-    zuAnchorBottom(m_buttonRow, m_panel, 40);
+    zuAnchor(m_buttonRow, ZuAnchors::Bottom, m_panel, ZuAnchors::Bottom, 40);
 
     // Name and default text keep the toolkit's own spelling; the programs set the text they show.
     ZuPushButton* cancel = makeButton(CancelButton, m_buttonRow, L"cancle", L"msgBoxCancelBtn", L"Cancle");
-    zuAnchorRight(cancel, m_buttonRow, 6);
-    zuAnchorVerticalCenter(cancel, m_buttonRow);
+    zuAnchor(cancel, ZuAnchors::Right, m_buttonRow, ZuAnchors::Right, 6);
+    zuAnchor(cancel, ZuAnchors::VerticalCenter, m_buttonRow, ZuAnchors::VerticalCenter);
     ZuPushButton* ok = makeButton(OkButton, m_buttonRow, L"ok", L"msgBoxOkBtn", L"OK");
     if (cancel)
-        zuAnchorRight(ok, cancel, 10, ZuAnchors::Left);
-    zuAnchorVerticalCenter(ok, m_buttonRow);
+        zuAnchor(ok, ZuAnchors::Right, cancel, ZuAnchors::Left, 10);
+    zuAnchor(ok, ZuAnchors::VerticalCenter, m_buttonRow, ZuAnchors::VerticalCenter);
 }
 
 void ZuMessageBox::buildContent() {
     m_content = zuMakeNamed<ZuGraphicsItem>(m_panel, L"content");
     if (!m_content)
         return;
-    zuAnchorAcross(m_content, m_panel);
+    zuAnchorEdges(m_content, m_panel, ZuAnchors::Left | ZuAnchors::Right);
     if (m_titleRow)
-        zuAnchorTop(m_content, m_titleRow, 0, ZuAnchors::Bottom);
+        zuAnchor(m_content, ZuAnchors::Top, m_titleRow, ZuAnchors::Bottom);
     if (m_buttonRow)
-        zuAnchorBottom(m_content, m_buttonRow, 0, ZuAnchors::Top);
+        zuAnchor(m_content, ZuAnchors::Bottom, m_buttonRow, ZuAnchors::Top);
 
     auto* row = zuMakeNamed<ZuRowPositioner>(m_content, L"contentRow");
     if (!row)
@@ -126,11 +126,11 @@ void ZuMessageBox::buildContent() {
     m_icon = zuMakeNamed<ZuGraphicsPixmapItem>(row, L"icon");
     if (m_icon)
         m_icon->setAccessibleName(L"msgBoxIcon");
-    zuAnchorVerticalCenter(m_icon, row);
+    zuAnchor(m_icon, ZuAnchors::VerticalCenter, row, ZuAnchors::VerticalCenter);
     m_text = zuMakeNamed<ZuGraphicsSimpleTextItem>(row, L"text");
     if (m_text)
         m_text->setAccessibleName(L"msgBoxText");
-    zuAnchorVerticalCenter(m_text, row);
+    zuAnchor(m_text, ZuAnchors::VerticalCenter, row, ZuAnchors::VerticalCenter);
 }
 
 void ZuMessageBox::buildBorder() {
@@ -151,7 +151,7 @@ ZuGraphicsItem* ZuMessageBox::makeRow(const wchar_t* objectName, double height) 
     if (!row)
         return nullptr;
     row->setHeight(height);
-    zuAnchorAcross(row, m_panel);
+    zuAnchorEdges(row, m_panel, ZuAnchors::Left | ZuAnchors::Right);
     return row;
 }
 
