@@ -14,10 +14,13 @@ void zuAnchor(ZuGraphicsItem* item, int ownLine, ZuGraphicsItem* target, int tar
     ZuAnchors* anchors = ZuAnchors::of(item);
     if (!anchors)
         return;
+    anchors->setLine(ownLine, target, targetLine);
+    // A refused tie (the anchors said why) leaves the margin as it was.
+    if (anchors->lineTarget(ownLine) != target || anchors->lineTargetLine(ownLine) != targetLine)
+        return;
     for (const auto& entry : kMargins)
         if (entry.line == ownLine)
             (anchors->*entry.setMargin)(margin);
-    anchors->setLine(ownLine, target, targetLine);
 }
 
 void zuAnchorEdges(ZuGraphicsItem* item, ZuGraphicsItem* target, int edges, ZuMargins margins) {

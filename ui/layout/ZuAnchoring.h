@@ -8,7 +8,7 @@
 // and warnings are those of ZuAnchors; a null item ties nothing.
 
 // Ties the item's `ownLine` to the target's `targetLine` and sets the margin
-// of that line (the offset, for a centre line).
+// of that line (the offset, for a centre line); a refused tie sets none.
 void zuAnchor(ZuGraphicsItem* item, int ownLine, ZuGraphicsItem* target, int targetLine, double margin = 0);
 
 // Ties each edge named in `edges` (Left, Top, Right, Bottom) to the same
