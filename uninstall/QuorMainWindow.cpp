@@ -10,6 +10,7 @@
 #include "ui/scene/ZuWinEvents.h"
 #include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
+#include "ui/widgets/ZuMakeItems.h"
 #include "ui/widgets/ZuMessageBox.h"
 #include "ui/widgets/ZuMessageBoxEvent.h"
 #include "ui/widgets/ZuProgressBar.h"
@@ -34,16 +35,16 @@ QuorMainWindow::QuorMainWindow() {
     setWindowDragMode(DragsWindow);
     setAttribute(Resizable, false);
 
-    m_background = makeUninstallPicture(this, L"uninstall:background.png");
+    m_background = zuMakePicture(this, L"uninstall:background.png");
     ZuAnchors::of(m_background)->setFill(this);
 
-    ZuGraphicsPixmapItem* title = makeUninstallPicture(this, L"uninstall:title.png");
+    ZuGraphicsPixmapItem* title = zuMakePicture(this, L"uninstall:title.png");
     ZuAnchors::of(title)->setLeft(this);
     ZuAnchors::of(title)->setTop(this);
     ZuAnchors::of(title)->setLeftMargin(10);
     ZuAnchors::of(title)->setTopMargin(10);
 
-    ZuGraphicsPixmapItem* recycle = makeUninstallPicture(m_background, L"uninstall:recycle.png");
+    ZuGraphicsPixmapItem* recycle = zuMakePicture(m_background, L"uninstall:recycle.png");
     ZuAnchors::of(recycle)->setRight(m_background);
     ZuAnchors::of(recycle)->setBottom(m_background);
     ZuAnchors::of(recycle)->setBottomMargin(60);
@@ -54,7 +55,7 @@ QuorMainWindow::QuorMainWindow() {
     ZuAnchors::of(m_close)->setRight(m_background);
     m_close->signals()->connect(this, &QuorMainWindow::onButton);
 
-    m_picture = makeUninstallPicture(m_background, L"uninstall:uninstalling.png");
+    m_picture = zuMakePicture(m_background, L"uninstall:uninstalling.png");
     ZuAnchors::of(m_picture)->setLeft(m_background);
     ZuAnchors::of(m_picture)->setTop(m_background);
     ZuAnchors::of(m_picture)->setLeftMargin(185);

@@ -8,6 +8,7 @@
 #include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
+#include "ui/widgets/ZuMakeItems.h"
 #include "ui/widgets/ZuPushButton.h"
 #include "uninstall/QuorUninstallControlInterface.h"
 #include "uninstall/QuorUninstallMessages.h"
@@ -44,11 +45,11 @@ QuorPromptWindow::QuorPromptWindow() {
     setWindowDragMode(DragsWindow);
     setAttribute(Resizable, false);
 
-    ZuGraphicsPixmapItem* background = makeUninstallPicture(this, L"uninstall:prompt_bk.png");
+    ZuGraphicsPixmapItem* background = zuMakePicture(this, L"uninstall:prompt_bk.png");
     background->setAccessibleName(L"background");
     ZuAnchors::of(background)->setFill(this);
 
-    ZuGraphicsPixmapItem* title = makeUninstallPicture(this, L"uninstall:title.png");
+    ZuGraphicsPixmapItem* title = zuMakePicture(this, L"uninstall:title.png");
     ZuAnchors::of(title)->setLeft(this);
     ZuAnchors::of(title)->setTop(this);
     ZuAnchors::of(title)->setLeftMargin(10);

@@ -8,6 +8,21 @@
 
 #include <memory>
 
+namespace {
+
+// Shows a window just made; false when there is none (it could not be made).
+bool showMade(ZuFrameWindow* window, const wchar_t* operation) {
+    if (!window) {
+        quor::logMessage(L"QuorUninstallUI::%s, no memory for the window.", operation);
+        return false;
+    }
+    if (!window->showWindow(SW_SHOW))
+        quor::logMessage(L"QuorUninstallUI::%s, the window cannot be shown.", operation);
+    return true;
+}
+
+} // namespace
+
 QuorUninstallUI::~QuorUninstallUI() {
     delete m_prompt;
     delete m_main;
@@ -30,14 +45,10 @@ bool QuorUninstallUI::post(HWND window, const wchar_t* operation, UINT message, 
 void QuorUninstallUI::showPromptWindow() {
     if (!m_prompt)
         m_prompt = new QuorPromptWindow();
-    if (!m_prompt) {
-        quor::logMessage(L"QuorUninstallUI::showPromptWindow, no memory for the window.");
-        return;
-    }
-    m_prompt->setControl(m_control);
-    if (!m_prompt->showWindow(SW_SHOW))
-        quor::logMessage(L"QuorUninstallUI::showPromptWindow, the window cannot be shown.");
-    m_promptHandle = m_prompt->nativeHandle();
+    if (m_prompt)
+        m_prompt->setControl(m_control);
+    if (showMade(m_prompt, L"showPromptWindow"))
+        m_promptHandle = m_prompt->nativeHandle();
 }
 
 void QuorUninstallUI::onShowRunning() {
@@ -51,13 +62,8 @@ void QuorUninstallUI::onClosePrompt() {
 void QuorUninstallUI::showMainWindow() {
     if (!m_main)
         m_main = new QuorMainWindow();
-    if (!m_main) {
-        quor::logMessage(L"QuorUninstallUI::showMainWindow, no memory for the window.");
-        return;
-    }
-    if (!m_main->showWindow(SW_SHOW))
-        quor::logMessage(L"QuorUninstallUI::showMainWindow, the window cannot be shown.");
-    m_mainHandle = m_main->nativeHandle();
+    if (showMade(m_main, L"showMainWindow"))
+        m_mainHandle = m_main->nativeHandle();
 }
 
 void QuorUninstallUI::onProgress(const std::wstring&, unsigned int step, unsigned int total) {

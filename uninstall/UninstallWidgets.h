@@ -3,13 +3,9 @@
 #include <string>
 
 class ZuGraphicsItem;
-class ZuGraphicsPixmapItem;
 class ZuPushButton;
 
 // Small builders the two uninstaller windows share.
-
-// A picture item child of `parent`, showing `picture` at its own size.
-ZuGraphicsPixmapItem* makeUninstallPicture(ZuGraphicsItem* parent, const wchar_t* picture);
 
 // A 90 x 30 button with the white text centred on the "button_" pictures
 // (normal, hover, pressed), stretched between borders of 15 on the left and right.

@@ -4,13 +4,13 @@
 #include "setup/windows/QuorSetupCommands.h"
 #include "setup/windows/SetupMessages.h"
 #include "setup/windows/SetupSkin.h"
+#include "setup/windows/SetupWidgets.h"
 #include "ui/core/ZuDefaultFont.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/core/ZuPostedPayload.h"
-#include "ui/layout/ZuAnchors.h"
+#include "ui/layout/ZuAnchoring.h"
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
-#include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
 #include "ui/widgets/ZuPushButton.h"
@@ -21,8 +21,12 @@
 ZU_DEFINE_CLASS(QuorCheckWindow, ZuFrameWindow, ZU_TAG('Q', 'C', 'W', 'W'))
 
 namespace {
-const ZuColor kLabelColour{66, 147, 210, 255};
-const ZuColor kWhite{255, 255, 255, 255};
+
+const ZuTextButtonSkin kCancelSkin{
+    {L"setup:cancel_normal.png", L"setup:cancel_hover.png", L"setup:cancel_down.png"},
+    {15, 0, 15, 0},
+    {90, 30}};
+
 } // namespace
 
 QuorCheckWindow::QuorCheckWindow() {
@@ -35,59 +39,21 @@ QuorCheckWindow::QuorCheckWindow() {
     setWindowDragMode(DragsWindow);
     setAttribute(Resizable, false);
 
-    auto* background = new ZuGraphicsPixmapItem(this);
-    background->setPicture(std::wstring(L"setup:prompt_bk.png"));
+    ZuGraphicsPixmapItem* background = zuMakePicture(this, L"setup:prompt_bk.png");
     ZuAnchors::of(background)->setFill(this);
+    makeSetupTitle(this);
+    makeSetupCloseButton(this)->signals()->connect<ZuMouseClickedEvent>(this,
+                                                                        &QuorCheckWindow::onCloseClicked);
 
-    auto* title = new ZuGraphicsPixmapItem(this);
-    title->setPicture(std::wstring(L"setup:title.png"));
-    ZuAnchors* titleAnchors = ZuAnchors::of(title);
-    titleAnchors->setLeftMargin(10);
-    titleAnchors->setTopMargin(10);
-    titleAnchors->setLeft(this);
-    titleAnchors->setTop(this);
+    m_checkLabel =
+        zuMakeLabel(background, L"checkLabel", L"\x6b63\x5728\x68c0\x6d4b\x5b89\x88c5\x73af\x5883...",
+                    zuFont(kSetupBlue, 14));
+    zuAnchorEdges(m_checkLabel, background, ZuAnchors::Left | ZuAnchors::Top, {110, 68, 0, 0});
 
-    auto* close = new ZuPushButton(this);
-    close->setBackgroundPicture(std::wstring(L"setup:normal_close.png"));
-    close->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:hover_close.png"));
-    close->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:press_close.png"));
-    ZuAnchors* closeAnchors = ZuAnchors::of(close);
-    closeAnchors->setTop(this);
-    closeAnchors->setRight(this);
-    close->signals()->connect<ZuMouseClickedEvent>(this, &QuorCheckWindow::onCloseClicked);
-    close->setAccessibleName(L"closeButton");
-
-    m_checkLabel = new ZuGraphicsSimpleTextItem(background);
-    m_checkLabel->setFontSize(14);
-    m_checkLabel->setColor(kLabelColour);
-    m_checkLabel->setText(L"\x6b63\x5728\x68c0\x6d4b\x5b89\x88c5\x73af\x5883...");
-    ZuAnchors* labelAnchors = ZuAnchors::of(m_checkLabel);
-    labelAnchors->setLeftMargin(110);
-    labelAnchors->setTopMargin(68);
-    labelAnchors->setLeft(background);
-    labelAnchors->setTop(background);
-    m_checkLabel->setAccessibleName(L"checkLabel");
-
-    m_cancelButton = new ZuPushButton(background);
-    m_cancelButton->setText(L"\x53d6\x6d88");
-    if (ZuGraphicsSimpleTextItem* text = m_cancelButton->textItem()) {
-        text->setFontSize(14);
-        text->setColor(kWhite);
-    }
-    m_cancelButton->setBackgroundPicture(std::wstring(L"setup:cancel_normal.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:cancel_hover.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StatePressed,
-                                    std::wstring(L"setup:cancel_down.png"));
-    m_cancelButton->backgroundItem()->setMargins(15, 0, 15, 0);
-    m_cancelButton->setTextOnly();
-    ZuAnchors* cancelAnchors = ZuAnchors::of(m_cancelButton);
-    cancelAnchors->setRightMargin(125);
-    cancelAnchors->setBottomMargin(40);
-    cancelAnchors->setRight(background);
-    cancelAnchors->setBottom(background);
-    m_cancelButton->resize(90, 30);
+    m_cancelButton =
+        zuMakeTextButton(background, L"cancelButton", L"\x53d6\x6d88", kCancelSkin, zuFont(kSetupWhite, 14));
+    zuAnchorEdges(m_cancelButton, background, ZuAnchors::Right | ZuAnchors::Bottom, {0, 0, 125, 40});
     m_cancelButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorCheckWindow::onCloseClicked);
-    m_cancelButton->setAccessibleName(L"cancelButton");
 
     signals()->connect<ZuWindowEvent>(this, &QuorCheckWindow::onWindowMessage);
 }
@@ -98,15 +64,7 @@ void QuorCheckWindow::onCloseClicked(ZuWidgetItem*, ZuMouseClickedEvent* event) 
 }
 
 void QuorCheckWindow::restyleAsOkButton() {
-    m_cancelButton->setBackgroundPicture(std::wstring(L"setup:button_normal.png"));
-    m_cancelButton->backgroundItem()->setMargins(15, 0, 15, 0);
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateFocus, std::wstring(L"setup:button_hover.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:button_hover.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StatePressed,
-                                    std::wstring(L"setup:button_click.png"));
-    m_cancelButton->setStatePicture(ZuGraphicsFrameItem::StateDisabled,
-                                    std::wstring(L"setup:button_disable.png"));
-    m_cancelButton->resize(90, 30);
+    zuSkinTextButton(m_cancelButton, kSetupOkSkin, zuFont(kSetupWhite, 14));
 }
 
 void QuorCheckWindow::onWindowMessage(ZuWidgetItem*, ZuWindowEvent* event) {

@@ -5,6 +5,7 @@
 #include "setup/windows/QuorSetupCommands.h"
 #include "setup/windows/SetupMessages.h"
 #include "setup/windows/SetupSkin.h"
+#include "setup/windows/SetupWidgets.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/core/ZuTimer.h"
 #include "ui/layout/ZuAnchors.h"
@@ -13,7 +14,6 @@
 #include "ui/scene/ZuMouseEvents.h"
 #include "ui/scene/ZuWinEvents.h"
 #include "ui/widgets/ZuCheckBox.h"
-#include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
@@ -28,9 +28,6 @@ ZU_DEFINE_CLASS(QuorMainWindow, ZuFrameWindow, ZU_TAG('Q', 'C', 'W', 'W'))
 
 namespace {
 
-const ZuColor kPromptColour{66, 147, 210, 255};
-const ZuColor kWhite{255, 255, 255, 255};
-
 const wchar_t* const kPromptTexts[] = {
     L"\x5b89\x88c5\x8def\x5f84\x4e0d\x5b58\x5728\xff0c\x8bf7\x60a8\x91cd\x65b0\x9009\x62e9\x3002",
     L"\x78c1\x76d8\x7a7a\x95f4\x4e0d\x8db3",
@@ -44,14 +41,12 @@ const wchar_t* const kContinueText = L"\x7ee7\x7eed";
 const wchar_t* const kQuitQuestion = L"\x60a8\x786e\x5b9a\x8981\x9000\x51fa\x5b89\x88c5\x5417\xff1f";
 const wchar_t* const kDecompressFailed = L"\x89e3\x538b\x6587\x4ef6\x5931\x8d25";
 
-void setButtonPictures(ZuPushButton* button, const wchar_t* normal, const wchar_t* hover,
-                       const wchar_t* pressed, const wchar_t* disabled) {
-    button->setBackgroundPicture(std::wstring(normal));
-    button->setStatePicture(ZuGraphicsFrameItem::StateFocus, std::wstring(hover));
-    button->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(hover));
-    button->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(pressed));
-    button->setStatePicture(ZuGraphicsFrameItem::StateDisabled, std::wstring(disabled));
-}
+// The prompts' Cancel: the OK button's look in grey.
+const ZuTextButtonSkin kCancelSkin{{L"setup:cancel_normal.png", L"setup:cancel_hover.png",
+                                    L"setup:cancel_down.png", L"setup:cancel_disable.png",
+                                    L"setup:cancel_hover.png"},
+                                   {15, 0, 15, 0},
+                                   {90, 30}};
 
 } // namespace
 
@@ -65,7 +60,7 @@ QuorMainWindow::QuorMainWindow() {
     m_pictureTimer->connectTimeout(this, &QuorMainWindow::pictureStep);
     m_restoreTimer->connectTimeout(this, &QuorMainWindow::restoreStep);
     setWindowTitle(L"Quor8 \x5b89\x88c5");
-    setBackgroundColor(kWhite);
+    setBackgroundColor(kSetupWhite);
 
     m_background = new ZuGraphicsPixmapItem(this);
     ZuAnchors::of(m_background)->setFill(this);
@@ -75,23 +70,9 @@ QuorMainWindow::QuorMainWindow() {
     setAttribute(Resizable, false);
     setAccessibleName(L"SetupMainWindow");
 
-    m_title = new ZuGraphicsPixmapItem(this);
-    m_title->setPicture(std::wstring(L"setup:title.png"));
-    ZuAnchors* titleAnchors = ZuAnchors::of(m_title);
-    titleAnchors->setLeftMargin(10);
-    titleAnchors->setTopMargin(10);
-    titleAnchors->setLeft(this);
-    titleAnchors->setTop(this);
-
-    m_closeButton = new ZuPushButton(this);
-    m_closeButton->setBackgroundPicture(std::wstring(L"setup:normal_close.png"));
-    m_closeButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:hover_close.png"));
-    m_closeButton->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:press_close.png"));
-    ZuAnchors* closeAnchors = ZuAnchors::of(m_closeButton);
-    closeAnchors->setTop(this);
-    closeAnchors->setRight(this);
+    m_title = makeSetupTitle(this);
+    m_closeButton = makeSetupCloseButton(this);
     m_closeButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onCloseClicked);
-    m_closeButton->setAccessibleName(L"closeButton");
 
     m_pageContainer = new ZuGraphicsItem(m_background);
     ZuAnchors::of(m_pageContainer)->setFill(m_background);
@@ -174,33 +155,19 @@ void QuorMainWindow::onNextClicked() {
 ZuMessageBox* QuorMainWindow::createSkinnedBox() {
     auto* box = new ZuMessageBox(this);
     box->panelBackground()->setPicture(std::wstring(L"setup:prompt_bk.png"));
-    box->titleItem()->setColor(kPromptColour);
-    if (ZuPushButton* close = box->button(ZuMessageBox::CloseButton)) {
-        close->setBackgroundPicture(std::wstring(L"setup:normal_close.png"));
-        close->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:hover_close.png"));
-        close->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:press_close.png"));
-    }
+    box->titleItem()->setColor(kSetupBlue);
+    zuSetStatePictures(box->button(ZuMessageBox::CloseButton),
+                       {L"setup:normal_close.png", L"setup:hover_close.png", L"setup:press_close.png"});
     if (ZuPushButton* ok = box->button(ZuMessageBox::OkButton)) {
         ZuAnchors::of(ok)->setRightMargin(20);
-        ok->backgroundItem()->setMargins(15, 0, 15, 0);
-        setButtonPictures(ok, L"setup:button_normal.png", L"setup:button_hover.png",
-                          L"setup:button_click.png", L"setup:button_disable.png");
-        ok->resize(90, 30);
-        if (ZuGraphicsSimpleTextItem* text = ok->textItem())
-            text->setColor(kWhite);
+        zuSkinTextButton(ok, kSetupOkSkin, zuFont(kSetupWhite));
     }
     if (ZuPushButton* cancel = box->button(ZuMessageBox::CancelButton)) {
         ZuAnchors::of(cancel)->setRightMargin(70);
-        setButtonPictures(cancel, L"setup:cancel_normal.png", L"setup:cancel_hover.png",
-                          L"setup:cancel_down.png", L"setup:cancel_disable.png");
-        cancel->resize(90, 30);
-        if (ZuGraphicsSimpleTextItem* text = cancel->textItem())
-            text->setColor(kWhite);
-        cancel->backgroundItem()->setMargins(15, 0, 15, 0);
+        zuSkinTextButton(cancel, kCancelSkin, zuFont(kSetupWhite));
     }
     if (ZuGraphicsSimpleTextItem* text = box->textItem()) {
-        text->setFontSize(14);
-        text->setColor(kPromptColour);
+        text->setFont(zuFont(kSetupBlue, 14));
         if (ZuGraphicsItem* parent = text->parentItem())
             ZuAnchors::of(text)->setHorizontalCenter(parent);
     }

@@ -60,6 +60,9 @@ public:
 private:
     // The pages, each built on its container (one source file each).
     void buildFirstPage(ZuGraphicsItem* container);
+    void buildAgreementRow(ZuWidgetItem* root);
+    void buildCustomizeArea(ZuWidgetItem* root);
+    void buildLicenceView(ZuWidgetItem* root);
     void buildProgressPage(ZuGraphicsItem* container);
     void buildFinishPage(ZuGraphicsItem* container);
 

@@ -6,9 +6,10 @@
 #include "base/InstallPath.h"
 #include "base/LogFile.h"
 #include "setup/windows/PathEditLimit.h"
+#include "setup/windows/SetupWidgets.h"
 #include "ui/core/ZuCursor.h"
 #include "ui/core/ZuEventSignalDispatch.h"
-#include "ui/layout/ZuAnchors.h"
+#include "ui/layout/ZuAnchoring.h"
 #include "ui/layout/ZuPositioners.h"
 #include "ui/paint/ZuFont.h"
 #include "ui/paint/ZuPainter.h"
@@ -39,15 +40,13 @@
 
 namespace {
 
-const ZuColor kLinkNormal{32, 124, 187, 255};
 const ZuColor kLinkHover{123, 188, 233, 255};
 const ZuColor kSpaceColour{166, 178, 187, 255};
 const ZuColor kEditColour{51, 51, 51, 255};
 const ZuColor kHeadingColour{110, 116, 128, 255};
 const ZuColor kBrowseColour{64, 64, 64, 255};
+const ZuColor kCaptionColour{0, 0, 0, 255};
 const ZuColor kLicenceButtonColour{254, 254, 254, 255};
-constexpr int kFontBold = 1;
-constexpr int kFontUnderline = 4;
 
 const wchar_t* const kRequirePrefix = L"\x6240\x9700\x7a7a\x95f4\xff1a";
 const wchar_t* const kFreePrefix = L"\x53ef\x7528\x7a7a\x95f4\xff1a";
@@ -56,24 +55,50 @@ const wchar_t* const kCollapsePictures[] = {L"setup:customize_collapse.png",
                                             L"setup:customize_collapse_hover.png",
                                             L"setup:customize_collapse_click.png"};
 
+const ZuStatePictures kInstallPictures{L"setup:install_normal.png", L"setup:install_hover.png",
+                                       L"setup:install_down.png", L"setup:install_disable.png"};
+const ZuTextButtonSkin kBrowseSkin{
+    {L"setup:browser_normal.png", L"setup:browser_hover.png", L"setup:browser_click.png"},
+    {2, 2, 2, 2},
+    {70, 26}};
+
 // A text item that takes clicks and hovers like a widget.
-ZuGraphicsSimpleTextItem* makeLink(ZuGraphicsItem* parent, const wchar_t* text,
-                                   ZuEventSignalDispatch** signals) {
-    auto* link = new ZuGraphicsSimpleTextItem(parent);
-    auto* handler = new ZuWidgetEventHandler(link, nullptr);
-    link->setEventHandler(handler);
+ZuGraphicsSimpleTextItem* makeLink(ZuGraphicsItem* parent, const wchar_t* accessibleName, const wchar_t* text,
+                                   const ZuFont& font) {
+    ZuGraphicsSimpleTextItem* link = zuMakeLabel(parent, accessibleName, text, font);
+    link->setEventHandler(new ZuWidgetEventHandler(link, nullptr));
     link->setItemFlag(ZuGraphicsItem::Focusable | ZuGraphicsItem::AcceptsHover |
                           ZuGraphicsItem::StopsClickFocus | ZuGraphicsItem::BlocksMouse |
                           ZuGraphicsItem::ChildrenInside,
                       true);
     link->setFocusPolicy(ZuGraphicsItem::ClickFocus);
     link->setAcceptedMouseButtons(ZuGraphicsItem::LeftButton, true);
-    ZuFont font = ZuDefaultFont::defaultFont();
-    zuSetFontColor(font, kLinkNormal);
-    link->setFont(font);
-    link->setText(text);
-    *signals = handler->signals();
     return link;
+}
+
+// The signals of a link made above.
+ZuEventSignalDispatch* linkSignals(ZuGraphicsSimpleTextItem* link) {
+    return static_cast<ZuWidgetEventHandler*>(link->eventHandler())->signals();
+}
+
+// Most of the page's controls answer a click and show that the pointer is over them.
+template <typename R>
+void connectClickAndHover(ZuEventSignalDispatch* signals, R* receiver,
+                          void (R::*clicked)(ZuGraphicsItem*, ZuMouseClickedEvent*),
+                          void (R::*entered)(ZuGraphicsItem*, ZuHoverEnterEvent*),
+                          void (R::*left)(ZuGraphicsItem*, ZuHoverLeaveEvent*)) {
+    signals->connect<ZuMouseClickedEvent>(receiver, clicked);
+    signals->connect<ZuHoverEnterEvent>(receiver, entered);
+    signals->connect<ZuHoverLeaveEvent>(receiver, left);
+}
+
+// Courier New at 12 pixels where it is installed. The edit lays out by
+// measured text: a missing family would show nothing.
+ZuFont pathEditFont() {
+    ZuFont font = zuFont(kEditColour, 12);
+    ZuFont courier = font;
+    courier.family = L"Courier New";
+    return ZuDefaultFont::isFontFamilyAvailable(courier) ? courier : font;
 }
 
 std::wstring licenceText() {
@@ -122,70 +147,44 @@ private:
 } // namespace
 
 void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
-    auto* root = new ZuWidgetItem(container);
-    ZuAnchors::of(root)->setFill(container);
-    root->setWindowDragMode(DragsWindow);
+    ZuWidgetItem* root = makeSetupPageRoot(container);
+    zuAnchorEdges(zuMakePicture(root, L"setup:background.png"), root,
+                  ZuAnchors::Left | ZuAnchors::Top | ZuAnchors::Right);
 
-    auto* background = new ZuGraphicsPixmapItem(root);
-    background->setPicture(std::wstring(L"setup:background.png"));
-    ZuAnchors* backgroundAnchors = ZuAnchors::of(background);
-    backgroundAnchors->setTop(root);
-    backgroundAnchors->setLeft(root);
-    backgroundAnchors->setRight(root);
-
-    m_nextButton = new ZuPushButton(root);
-    m_nextButton->setAccessibleName(L"nextButton");
+    m_nextButton = zuMakePictureButton(root, L"nextButton", kInstallPictures);
     m_nextButton->setIconOnly();
-    m_nextButton->setBackgroundPicture(std::wstring(L"setup:install_normal.png"));
-    m_nextButton->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:install_hover.png"));
-    m_nextButton->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:install_down.png"));
-    m_nextButton->setStatePicture(ZuGraphicsFrameItem::StateDisabled,
-                                  std::wstring(L"setup:install_disable.png"));
     m_nextButton->resize(183, 163);
-    ZuAnchors* nextAnchors = ZuAnchors::of(m_nextButton);
-    nextAnchors->setLeftMargin(179);
-    nextAnchors->setTopMargin(67);
-    nextAnchors->setLeft(root);
-    nextAnchors->setTop(root);
+    zuAnchorEdges(m_nextButton, root, ZuAnchors::Left | ZuAnchors::Top, {179, 67, 0, 0});
     m_nextButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onNextButtonClicked);
 
+    buildAgreementRow(root);
+    buildCustomizeArea(root);
+    buildLicenceView(root);
+}
+
+// The agreement box with the licence link, and the switch of the install-directory area.
+void QuorMainWindow::buildAgreementRow(ZuWidgetItem* root) {
     m_agreementBox = new ZuCheckBox(root);
     m_agreementBox->setAccessibleName(L"agreementCheckbox");
     m_agreementBox->setText(L"\x5df2\x9605\x8bfb\x5e76\x540c\x610f"
                             L"Quor\x8bed\x97f3\x8f6f\x4ef6");
     if (ZuGraphicsSimpleTextItem* text = m_agreementBox->textItem()) {
-        text->setFontSize(12);
-        text->setColor(kLinkNormal);
+        text->setFont(zuFont(kSetupLinkBlue, 12));
         ZuAnchors::of(text)->setVerticalCenterOffset(1);
     }
     m_agreementBox->setChecked(true);
     m_agreementBox->adjustSize();
-    ZuAnchors* boxAnchors = ZuAnchors::of(m_agreementBox);
-    boxAnchors->setLeftMargin(38);
-    boxAnchors->setTopMargin(280);
-    boxAnchors->setLeft(root);
-    boxAnchors->setTop(root);
-    ZuEventSignalDispatch* boxSignals = m_agreementBox->signals();
-    boxSignals->connect<ZuCheckBoxEvent>(this, &QuorMainWindow::onAgreementChanged);
-    boxSignals->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onAgreementClicked);
-    boxSignals->connect<ZuHoverEnterEvent>(this, &QuorMainWindow::onLinkHover);
-    boxSignals->connect<ZuHoverLeaveEvent>(this, &QuorMainWindow::onLinkLeave);
+    zuAnchorEdges(m_agreementBox, root, ZuAnchors::Left | ZuAnchors::Top, {38, 280, 0, 0});
+    m_agreementBox->signals()->connect<ZuCheckBoxEvent>(this, &QuorMainWindow::onAgreementChanged);
+    connectClickAndHover(m_agreementBox->signals(), this, &QuorMainWindow::onAgreementClicked,
+                         &QuorMainWindow::onLinkHover, &QuorMainWindow::onLinkLeave);
 
-    ZuEventSignalDispatch* linkSignals = nullptr;
-    m_agreementLink = makeLink(root, L"\x8bb8\x53ef\x534f\x8bae", &linkSignals);
-    m_agreementLink->setAccessibleName(L"agreementLabel");
-    ZuFont linkFont = m_agreementLink->font();
-    linkFont.style |= kFontUnderline;
-    linkFont.size = 12;
-    m_agreementLink->setFont(linkFont);
-    ZuAnchors* linkAnchors = ZuAnchors::of(m_agreementLink);
-    linkAnchors->setLeftMargin(-5);
-    linkAnchors->setVerticalCenterOffset(1);
-    linkAnchors->setLeft(m_agreementBox, ZuAnchors::Right);
-    linkAnchors->setVerticalCenter(m_agreementBox);
-    linkSignals->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onShowLicence);
-    linkSignals->connect<ZuHoverEnterEvent>(this, &QuorMainWindow::onLinkHover);
-    linkSignals->connect<ZuHoverLeaveEvent>(this, &QuorMainWindow::onLinkLeave);
+    m_agreementLink = makeLink(root, L"agreementLabel", L"\x8bb8\x53ef\x534f\x8bae",
+                               zuFont(kSetupLinkBlue, 12, ZuFontUnderline));
+    zuAnchor(m_agreementLink, ZuAnchors::Left, m_agreementBox, ZuAnchors::Right, -5);
+    zuAnchor(m_agreementLink, ZuAnchors::VerticalCenter, m_agreementBox, ZuAnchors::VerticalCenter, 1);
+    connectClickAndHover(linkSignals(m_agreementLink), this, &QuorMainWindow::onShowLicence,
+                         &QuorMainWindow::onLinkHover, &QuorMainWindow::onLinkLeave);
 
     m_customizeButton = new ZuPushButton(root);
     m_customizeButton->setAccessibleName(L"customizeInstallButton");
@@ -193,124 +192,67 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
     setCustomizePictures(false);
     ZuPixmap expand = loadPixmap(L"setup:customize_expand.png");
     m_customizeButton->resize(expand.width(), expand.height());
-    ZuAnchors* customizeAnchors = ZuAnchors::of(m_customizeButton);
-    customizeAnchors->setRightMargin(38);
-    customizeAnchors->setVerticalCenterOffset(2);
-    customizeAnchors->setRight(root);
-    customizeAnchors->setVerticalCenter(m_agreementBox);
-    ZuEventSignalDispatch* customizeSignals = m_customizeButton->signals();
-    customizeSignals->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onCustomizeClicked);
-    customizeSignals->connect<ZuHoverEnterEvent>(this, &QuorMainWindow::onCustomizeHover);
-    customizeSignals->connect<ZuHoverLeaveEvent>(this, &QuorMainWindow::onCustomizeLeave);
+    zuAnchor(m_customizeButton, ZuAnchors::Right, root, ZuAnchors::Right, 38);
+    zuAnchor(m_customizeButton, ZuAnchors::VerticalCenter, m_agreementBox, ZuAnchors::VerticalCenter, 2);
+    connectClickAndHover(m_customizeButton->signals(), this, &QuorMainWindow::onCustomizeClicked,
+                         &QuorMainWindow::onCustomizeHover, &QuorMainWindow::onCustomizeLeave);
 
-    ZuEventSignalDispatch* customizeLinkSignals = nullptr;
-    m_customizeLink = makeLink(root, L"\x81ea\x5b9a\x4e49\x5b89\x88c5", &customizeLinkSignals);
-    m_customizeLink->setAccessibleName(L"customizeInstallLabel");
-    ZuAnchors* customizeLinkAnchors = ZuAnchors::of(m_customizeLink);
-    customizeLinkAnchors->setVerticalCenterOffset(2);
-    customizeLinkAnchors->setRight(m_customizeButton, ZuAnchors::Left);
-    customizeLinkAnchors->setVerticalCenter(m_agreementBox);
-    customizeLinkSignals->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onCustomizeClicked);
-    customizeLinkSignals->connect<ZuHoverEnterEvent>(this, &QuorMainWindow::onCustomizeHover);
-    customizeLinkSignals->connect<ZuHoverLeaveEvent>(this, &QuorMainWindow::onCustomizeLeave);
+    m_customizeLink =
+        makeLink(root, L"customizeInstallLabel", L"\x81ea\x5b9a\x4e49\x5b89\x88c5", zuFont(kSetupLinkBlue));
+    zuAnchor(m_customizeLink, ZuAnchors::Right, m_customizeButton, ZuAnchors::Left);
+    zuAnchor(m_customizeLink, ZuAnchors::VerticalCenter, m_agreementBox, ZuAnchors::VerticalCenter, 2);
+    connectClickAndHover(linkSignals(m_customizeLink), this, &QuorMainWindow::onCustomizeClicked,
+                         &QuorMainWindow::onCustomizeHover, &QuorMainWindow::onCustomizeLeave);
+}
 
-    // The install-directory area.
+// The install-directory area below the agreement: the path edit, the browse
+// button and the space the installation needs and finds. Hidden until asked for.
+void QuorMainWindow::buildCustomizeArea(ZuWidgetItem* root) {
     m_customizeArea = new ZuGraphicsItem(root);
     m_customizeArea->setAccessibleName(L"customizeArea");
-    ZuAnchors* areaAnchors = ZuAnchors::of(m_customizeArea);
-    areaAnchors->setTopMargin(19);
-    areaAnchors->setTop(m_agreementBox, ZuAnchors::Bottom);
-    areaAnchors->setLeft(root);
-    areaAnchors->setRight(root);
+    zuAnchor(m_customizeArea, ZuAnchors::Top, m_agreementBox, ZuAnchors::Bottom, 19);
+    zuAnchorEdges(m_customizeArea, root, ZuAnchors::Left | ZuAnchors::Right);
     m_customizeArea->setHeight(QuorMainWindow::kTallHeight - QuorMainWindow::kHeight);
 
-    auto* line = new ZuGraphicsMarginsPixmapItem(m_customizeArea);
-    line->setPicture(std::wstring(L"setup:line.png"));
-    line->setMargins(2, 0, 2, 0);
-    ZuAnchors* lineAnchors = ZuAnchors::of(line);
-    lineAnchors->setLeftMargin(38);
-    lineAnchors->setRightMargin(38);
-    lineAnchors->setLeft(m_customizeArea);
-    lineAnchors->setRight(m_customizeArea);
-    lineAnchors->setTop(m_customizeArea);
+    ZuGraphicsMarginsPixmapItem* line = makeSetupLine(m_customizeArea);
+    zuAnchorEdges(line, m_customizeArea, ZuAnchors::Left | ZuAnchors::Top | ZuAnchors::Right, {38, 0, 38, 0});
 
-    auto* caption = new ZuGraphicsSimpleTextItem(m_customizeArea);
-    caption->setFontSize(12);
-    caption->setText(L"\x5b89\x88c5\x76ee\x5f55\xff1a");
-    ZuAnchors* captionAnchors = ZuAnchors::of(caption);
-    captionAnchors->setLeftMargin(72);
-    captionAnchors->setTopMargin(15);
-    captionAnchors->setLeft(m_customizeArea);
-    captionAnchors->setTop(line, ZuAnchors::Bottom);
+    ZuGraphicsSimpleTextItem* caption =
+        zuMakeLabel(m_customizeArea, nullptr, L"\x5b89\x88c5\x76ee\x5f55\xff1a", zuFont(kCaptionColour, 12));
+    zuAnchor(caption, ZuAnchors::Left, m_customizeArea, ZuAnchors::Left, 72);
+    zuAnchor(caption, ZuAnchors::Top, line, ZuAnchors::Bottom, 15);
 
-    auto* browse = new ZuPushButton(m_customizeArea);
-    browse->setAccessibleName(L"broswerButton");
-    browse->setText(L"\x6d4f\x89c8");
-    browse->setTextOnly();
-    if (ZuGraphicsSimpleTextItem* text = browse->textItem())
-        text->setColor(kBrowseColour);
-    browse->setBackgroundPicture(std::wstring(L"setup:browser_normal.png"));
-    browse->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"setup:browser_hover.png"));
-    browse->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"setup:browser_click.png"));
-    browse->backgroundItem()->setMargins(2, 2, 2, 2);
-    browse->resize(70, 26);
-    ZuAnchors* browseAnchors = ZuAnchors::of(browse);
-    browseAnchors->setRightMargin(72);
-    browseAnchors->setTopMargin(7);
-    browseAnchors->setRight(m_customizeArea);
-    browseAnchors->setTop(caption, ZuAnchors::Bottom);
-    ZuEventSignalDispatch* browseSignals = browse->signals();
-    browseSignals->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onBrowseClicked);
-    browseSignals->connect<ZuHoverEnterEvent>(this, &QuorMainWindow::onHandHover);
-    browseSignals->connect<ZuHoverLeaveEvent>(this, &QuorMainWindow::onHandLeave);
+    ZuPushButton* browse = zuMakeTextButton(m_customizeArea, L"broswerButton", L"\x6d4f\x89c8", kBrowseSkin,
+                                            zuFont(kBrowseColour));
+    zuAnchor(browse, ZuAnchors::Right, m_customizeArea, ZuAnchors::Right, 72);
+    zuAnchor(browse, ZuAnchors::Top, caption, ZuAnchors::Bottom, 7);
+    connectClickAndHover(browse->signals(), this, &QuorMainWindow::onBrowseClicked,
+                         &QuorMainWindow::onHandHover, &QuorMainWindow::onHandLeave);
 
     m_pathEdit = new ZuLineEdit(m_customizeArea);
     m_pathEdit->setAccessibleName(L"setupPathEdit");
     m_pathEdit->addValidater(new ZuNumWidthDocValidater(kPathEditWidthLimit));
     m_pathEdit->setHeight(26);
     m_pathEdit->editText()->setScrollOffsetY(4);
-    if (ZuCharFormat* format = m_pathEdit->document()->charFormat(0)) {
-        ZuFont font = ZuDefaultFont::defaultFont();
-        font.size = 12;
-        // The edit lays out by measured text: a missing family would show nothing.
-        ZuFont courier = font;
-        courier.family = L"Courier New";
-        if (ZuDefaultFont::isFontFamilyAvailable(courier))
-            font = courier;
-        zuSetFontColor(font, kEditColour);
-        format->setFont(font);
-    }
-    ZuAnchors* editAnchors = ZuAnchors::of(m_pathEdit);
-    editAnchors->setLeftMargin(72);
-    editAnchors->setRightMargin(10);
-    editAnchors->setTopMargin(7);
-    editAnchors->setLeft(m_customizeArea);
-    editAnchors->setRight(browse, ZuAnchors::Left);
-    editAnchors->setTop(caption, ZuAnchors::Bottom);
+    if (ZuCharFormat* format = m_pathEdit->document()->charFormat(0))
+        format->setFont(pathEditFont());
+    zuAnchor(m_pathEdit, ZuAnchors::Left, m_customizeArea, ZuAnchors::Left, 72);
+    zuAnchor(m_pathEdit, ZuAnchors::Right, browse, ZuAnchors::Left, 10);
+    zuAnchor(m_pathEdit, ZuAnchors::Top, caption, ZuAnchors::Bottom, 7);
 
-    m_requireLabel = new ZuGraphicsSimpleTextItem(m_customizeArea);
-    m_requireLabel->setAccessibleName(L"requireLabel");
-    m_requireLabel->setColor(kSpaceColour);
-    m_requireLabel->setText(kRequirePrefix);
-    ZuAnchors* requireAnchors = ZuAnchors::of(m_requireLabel);
-    requireAnchors->setLeftMargin(72);
-    requireAnchors->setTopMargin(4);
-    requireAnchors->setLeft(m_customizeArea);
-    requireAnchors->setTop(m_pathEdit, ZuAnchors::Bottom);
+    m_requireLabel = zuMakeLabel(m_customizeArea, L"requireLabel", kRequirePrefix, zuFont(kSpaceColour));
+    zuAnchor(m_requireLabel, ZuAnchors::Left, m_customizeArea, ZuAnchors::Left, 72);
+    zuAnchor(m_requireLabel, ZuAnchors::Top, m_pathEdit, ZuAnchors::Bottom, 4);
 
-    m_freeLabel = new ZuGraphicsSimpleTextItem(m_customizeArea);
-    m_freeLabel->setAccessibleName(L"freeLabel");
-    m_freeLabel->setColor(kSpaceColour);
-    m_freeLabel->setText(kFreePrefix);
-    ZuAnchors* freeAnchors = ZuAnchors::of(m_freeLabel);
-    freeAnchors->setRight(m_pathEdit);
-    freeAnchors->setVerticalCenter(m_requireLabel);
+    m_freeLabel = zuMakeLabel(m_customizeArea, L"freeLabel", kFreePrefix, zuFont(kSpaceColour));
+    zuAnchor(m_freeLabel, ZuAnchors::Right, m_pathEdit, ZuAnchors::Right);
+    zuAnchor(m_freeLabel, ZuAnchors::VerticalCenter, m_requireLabel, ZuAnchors::VerticalCenter);
     m_customizeArea->setVisible(false);
+}
 
-    // The licence, shown over the page.
-    m_licenceFrame = new ZuGraphicsMarginsPixmapItem(root);
-    m_licenceFrame->setPicture(std::wstring(L"setup:protocol_frame.png"));
-    m_licenceFrame->setMargins(10, 10, 10, 10);
+// The licence, shown over the page in a framed scroll area with its own OK.
+void QuorMainWindow::buildLicenceView(ZuWidgetItem* root) {
+    m_licenceFrame = zuMakeStretchedPicture(root, L"setup:protocol_frame.png", {10, 10, 10, 10});
     ZuAnchors* frameAnchors = ZuAnchors::of(m_licenceFrame);
     frameAnchors->setLeftMargin(30);
     frameAnchors->setTopMargin(50);
@@ -330,48 +272,21 @@ void QuorMainWindow::buildFirstPage(ZuGraphicsItem* container) {
 
     auto* column = new ZuColumnPositioner;
     area->setWidget(column);
-    ZuAnchors* columnAnchors = ZuAnchors::of(column);
-    columnAnchors->setLeftMargin(12);
-    columnAnchors->setRightMargin(10);
-    columnAnchors->setLeft(area);
-    columnAnchors->setRight(area);
+    zuAnchorEdges(column, area, ZuAnchors::Left | ZuAnchors::Right, {12, 0, 10, 0});
     auto* spacer = new ZuGraphicsItem(column);
     spacer->resize(1, 10);
-    auto* heading = new ZuGraphicsSimpleTextItem(column);
-    ZuFont headingFont = ZuDefaultFont::defaultFont();
-    headingFont.size = 12;
-    headingFont.style |= kFontBold;
-    zuSetFontColor(headingFont, kHeadingColour);
-    heading->setFont(headingFont);
-    heading->setText(L"\x4f7f\x7528\x534f\x8bae\n--------------------------------------------------------");
-    auto* licence = new ZuGraphicsSimpleTextItem(column);
-    licence->setAccessibleName(L"licenceText");
-    licence->setColor(kEditColour);
-    licence->setText(licenceText());
+    zuMakeLabel(column, nullptr,
+                L"\x4f7f\x7528\x534f\x8bae\n--------------------------------------------------------",
+                zuFont(kHeadingColour, 12, ZuFontBold));
+    ZuGraphicsSimpleTextItem* licence =
+        zuMakeLabel(column, L"licenceText", licenceText(), zuFont(kEditColour));
     // A handler, so that the scroll area hears the wheel over the text.
     licence->setEventHandler(new ZuWidgetEventHandler(licence, nullptr));
     area->setText(licence);
 
-    m_licenceButton = new ZuPushButton(root);
-    m_licenceButton->setAccessibleName(L"licenceButton");
-    m_licenceButton->setText(L"\x786e\x5b9a");
-    m_licenceButton->setTextOnly();
-    if (ZuGraphicsSimpleTextItem* text = m_licenceButton->textItem()) {
-        text->setColor(kLicenceButtonColour);
-        text->setFontSize(14);
-    }
-    m_licenceButton->setBackgroundPicture(std::wstring(L"setup:button_normal_custom.png"));
-    m_licenceButton->setStatePicture(ZuGraphicsFrameItem::StateHover,
-                                     std::wstring(L"setup:button_hover_custom.png"));
-    m_licenceButton->setStatePicture(ZuGraphicsFrameItem::StatePressed,
-                                     std::wstring(L"setup:button_click_custom.png"));
-    m_licenceButton->backgroundItem()->setMargins(20, 0, 20, 0);
-    m_licenceButton->resize(106, 36);
-    ZuAnchors* licenceButtonAnchors = ZuAnchors::of(m_licenceButton);
-    licenceButtonAnchors->setLeftMargin(216);
-    licenceButtonAnchors->setBottomMargin(25);
-    licenceButtonAnchors->setLeft(root);
-    licenceButtonAnchors->setBottom(root);
+    m_licenceButton = zuMakeTextButton(root, L"licenceButton", L"\x786e\x5b9a", kSetupWideSkin,
+                                       zuFont(kLicenceButtonColour, 14));
+    zuAnchorEdges(m_licenceButton, root, ZuAnchors::Left | ZuAnchors::Bottom, {216, 0, 0, 25});
     m_licenceButton->setVisible(false);
     m_licenceButton->signals()->connect<ZuMouseClickedEvent>(this, &QuorMainWindow::onHideLicence);
 }
@@ -430,7 +345,7 @@ void QuorMainWindow::onAgreementClicked(ZuGraphicsItem*, ZuMouseClickedEvent*) {
 }
 
 void QuorMainWindow::setLinkColours(bool hovered) {
-    ZuColor colour = hovered ? kLinkHover : kLinkNormal;
+    ZuColor colour = hovered ? kLinkHover : kSetupLinkBlue;
     if (ZuGraphicsSimpleTextItem* text = m_agreementBox->textItem())
         text->setColor(colour);
     m_agreementLink->setColor(colour);
@@ -495,7 +410,7 @@ void QuorMainWindow::onCustomizeClicked(ZuGraphicsItem*, ZuMouseClickedEvent* ev
         setCustomizePictures(false);
         setWindowHeight(kHeight);
     }
-    m_customizeLink->setColor(kLinkNormal);
+    m_customizeLink->setColor(kSetupLinkBlue);
 }
 
 void QuorMainWindow::onCustomizeHover(ZuGraphicsItem*, ZuHoverEnterEvent*) {
@@ -503,7 +418,7 @@ void QuorMainWindow::onCustomizeHover(ZuGraphicsItem*, ZuHoverEnterEvent*) {
 }
 
 void QuorMainWindow::onCustomizeLeave(ZuGraphicsItem*, ZuHoverLeaveEvent*) {
-    m_customizeLink->setColor(kLinkNormal);
+    m_customizeLink->setColor(kSetupLinkBlue);
 }
 
 void QuorMainWindow::onBrowseClicked(ZuGraphicsItem*, ZuMouseClickedEvent* event) {

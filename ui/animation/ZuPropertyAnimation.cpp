@@ -30,19 +30,27 @@ void ZuPropertyAnimation::itemDetached(ZuGraphicsItem* item) {
         m_target.reset();
 }
 
+ZuPropertyAnimation* zuAnimateProperty(ZuGraphicsItem* item, const char* property, const ZuVariant& from,
+                                       const ZuVariant& to, int durationMs, ZuEasingCurve curve) {
+    if (!item)
+        return nullptr;
+    auto* animation = new ZuPropertyAnimation;
+    if (!animation)
+        return nullptr;
+    animation->setTargetItem(item);
+    animation->setPropertyName(property);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setEasingCurve(curve);
+    animation->setDuration(durationMs);
+    animation->start(ZuAbstractAnimation::DeleteWhenStopped);
+    return animation;
+}
+
 ZuPropertyAnimation* fadeOpacity(ZuGraphicsItem* item, double from, double to, int durationMs) {
     if (!item)
         return nullptr;
     ZuItemAnimations::stopAndDetachAll(item);
-    auto* fade = new ZuPropertyAnimation;
-    if (!fade)
-        return nullptr;
-    fade->setTargetItem(item);
-    fade->setPropertyName("opacity");
-    fade->setStartValue(from);
-    fade->setEndValue(to);
-    fade->setEasingCurve(ZuEasingCurve(ZuEasingCurve::EaseInOutQuad));
-    fade->setDuration(durationMs);
-    fade->start(ZuAbstractAnimation::DeleteWhenStopped);
-    return fade;
+    return zuAnimateProperty(item, "opacity", ZuVariant(from), ZuVariant(to), durationMs,
+                             ZuEasingCurve(ZuEasingCurve::EaseInOutQuad));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/animation/ZuEasingCurve.h"
 #include "ui/animation/ZuVariantAnimation.h"
 #include "ui/core/ZuWeakRef.h"
 
@@ -28,6 +29,13 @@ private:
     ZuWeakRef m_target;
     std::string m_propertyName;
 };
+
+// Starts an animation of the item's named property from `from` to `to`
+// (linear unless another curve is given) that deletes itself when it stops.
+// The item's other animations go on.
+ZuPropertyAnimation* zuAnimateProperty(ZuGraphicsItem* item, const char* property, const ZuVariant& from,
+                                       const ZuVariant& to, int durationMs,
+                                       ZuEasingCurve curve = ZuEasingCurve(ZuEasingCurve::EaseLinear));
 
 // Stops every animation of the item and fades its "opacity" from `from` to
 // `to` (in-out quadratic); the animation deletes itself when it stops.

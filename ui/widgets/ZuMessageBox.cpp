@@ -1,20 +1,19 @@
 #include "ui/widgets/ZuMessageBox.h"
 
-#include "ui/animation/ZuEasingCurve.h"
 #include "ui/animation/ZuItemAnimations.h"
 #include "ui/animation/ZuPropertyAnimation.h"
 #include "ui/core/ZuEventSignalDispatch.h"
 #include "ui/core/ZuPropertyRegistry.h"
 #include "ui/core/ZuWeakRef.h"
-#include "ui/layout/ZuAnchors.h"
+#include "ui/layout/ZuAnchoring.h"
 #include "ui/layout/ZuPositioners.h"
 #include "ui/paint/ZuRegion.h"
 #include "ui/scene/ZuGraphicsScene.h"
 #include "ui/scene/ZuMouseEvents.h"
-#include "ui/widgets/ZuGraphicsFrameItem.h"
 #include "ui/widgets/ZuGraphicsMarginsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsPixmapItem.h"
 #include "ui/widgets/ZuGraphicsSimpleTextItem.h"
+#include "ui/widgets/ZuMakeItems.h"
 #include "ui/widgets/ZuMessageBoxEvent.h"
 #include "ui/widgets/ZuPushButton.h"
 
@@ -53,116 +52,68 @@ ZuMessageBox::ZuMessageBox(ZuGraphicsItem* parent, ZuGraphicsScene* scene) : ZuW
 }
 
 void ZuMessageBox::buildPanel() {
-    m_panel = new ZuWidgetItem(this);
+    m_panel = zuMakeNamed<ZuWidgetItem>(this, L"panel");
     if (!m_panel)
         return;
-    m_panel->setObjectName(L"panel");
     m_panel->resize(kPanelWidth, kPanelHeight);
     ZuAnchors::of(m_panel)->setCenterIn(this);
     ZuRegion corners =
         ZuRegion::roundRect(ZuRect{0, 0, int(kPanelWidth), int(kPanelHeight)}, kCornerRadius, kCornerRadius);
     m_panel->setClipPath(&corners);
     m_panel->setItemFlag(ClipsChildren, true);
-    m_panelBackground = new ZuGraphicsMarginsPixmapItem(m_panel);
-    if (m_panelBackground) {
-        m_panelBackground->setObjectName(L"panelBackground");
+    m_panelBackground = zuMakeNamed<ZuGraphicsMarginsPixmapItem>(m_panel, L"panelBackground");
+    if (m_panelBackground)
         ZuAnchors::of(m_panelBackground)->setFill(m_panel);
-    }
 }
 
 void ZuMessageBox::buildTitleRow() {
-    m_titleRow = new ZuGraphicsItem(m_panel);
+    m_titleRow = makeRow(L"titleRow", 38);
     if (!m_titleRow)
         return;
-    m_titleRow->setObjectName(L"titleRow");
-    m_titleRow->setHeight(38);
-    ZuAnchors* row = ZuAnchors::of(m_titleRow);
-    row->setLeft(m_panel);
-    row->setTop(m_panel);
-    row->setRight(m_panel);
+    zuAnchor(m_titleRow, ZuAnchors::Top, m_panel, ZuAnchors::Top);
 
-    m_titleIcon = new ZuGraphicsPixmapItem(m_titleRow);
-    if (m_titleIcon) {
-        m_titleIcon->setObjectName(L"titleIcon");
-        ZuAnchors* icon = ZuAnchors::of(m_titleIcon);
-        icon->setLeftMargin(8);
-        icon->setLeft(m_titleRow);
-        icon->setVerticalCenter(m_titleRow);
-    }
-    m_title = new ZuGraphicsSimpleTextItem(m_titleRow);
-    if (m_title) {
-        m_title->setObjectName(L"title");
-        ZuAnchors* title = ZuAnchors::of(m_title);
-        if (m_titleIcon)
-            title->setLeft(m_titleIcon, ZuAnchors::Right);
-        title->setVerticalCenter(m_titleRow);
-        title->setVerticalCenterOffset(-5);
-    }
-    ZuPushButton* close = makeButton(m_titleRow, L"closed", L"msgBoxCloseBtn");
-    if (!close)
-        return;
-    close->setBackgroundPicture(std::wstring(L"zugui:close_normal.png"));
-    close->setStatePicture(ZuGraphicsFrameItem::StateHover, std::wstring(L"zugui:close_hover.png"));
-    close->setStatePicture(ZuGraphicsFrameItem::StatePressed, std::wstring(L"zugui:close_down.png"));
-    ZuAnchors* anchors = ZuAnchors::of(close);
-    anchors->setTop(m_titleRow);
-    anchors->setRight(m_titleRow);
-    m_buttons[CloseButton] = close;
+    m_titleIcon = zuMakeNamed<ZuGraphicsPixmapItem>(m_titleRow, L"titleIcon");
+    zuAnchor(m_titleIcon, ZuAnchors::Left, m_titleRow, ZuAnchors::Left, 8);
+    zuAnchor(m_titleIcon, ZuAnchors::VerticalCenter, m_titleRow, ZuAnchors::VerticalCenter);
+    m_title = zuMakeNamed<ZuGraphicsSimpleTextItem>(m_titleRow, L"title");
+    if (m_titleIcon)
+        zuAnchor(m_title, ZuAnchors::Left, m_titleIcon, ZuAnchors::Right);
+    zuAnchor(m_title, ZuAnchors::VerticalCenter, m_titleRow, ZuAnchors::VerticalCenter, -5);
+
+    ZuPushButton* close = makeButton(CloseButton, m_titleRow, L"closed", L"msgBoxCloseBtn");
+    zuSetStatePictures(close, {L"zugui:close_normal.png", L"zugui:close_hover.png", L"zugui:close_down.png"});
+    zuAnchorEdges(close, m_titleRow, ZuAnchors::Top | ZuAnchors::Right);
 }
 
 void ZuMessageBox::buildButtonRow() {
-    m_buttonRow = new ZuGraphicsItem(m_panel);
+    m_buttonRow = makeRow(L"buttonRow", 40);
     if (!m_buttonRow)
         return;
-    m_buttonRow->setObjectName(L"buttonRow");
-    m_buttonRow->setHeight(40);
-    ZuAnchors* row = ZuAnchors::of(m_buttonRow);
-    row->setBottomMargin(40);
-    row->setLeft(m_panel);
-    row->setBottom(m_panel);
-    row->setRight(m_panel);
+    zuAnchor(m_buttonRow, ZuAnchors::Bottom, m_panel, ZuAnchors::Bottom, 40);
 
     // Name and default text keep the toolkit's own spelling; the programs set the text they show.
-    ZuPushButton* cancel = makeButton(m_buttonRow, L"cancle", L"msgBoxCancelBtn");
-    if (cancel) {
-        cancel->setTextOnly();
-        cancel->setText(ZuString(L"Cancle"));
-        ZuAnchors* anchors = ZuAnchors::of(cancel);
-        anchors->setRightMargin(6);
-        anchors->setRight(m_buttonRow);
-        anchors->setVerticalCenter(m_buttonRow);
-        m_buttons[CancelButton] = cancel;
-    }
-    ZuPushButton* ok = makeButton(m_buttonRow, L"ok", L"msgBoxOkBtn");
-    if (ok) {
-        ok->setTextOnly();
-        ok->setText(ZuString(L"OK"));
-        ZuAnchors* anchors = ZuAnchors::of(ok);
-        anchors->setRightMargin(10);
-        if (cancel)
-            anchors->setRight(cancel, ZuAnchors::Left);
-        anchors->setVerticalCenter(m_buttonRow);
-        m_buttons[OkButton] = ok;
-    }
+    ZuPushButton* cancel = makeButton(CancelButton, m_buttonRow, L"cancle", L"msgBoxCancelBtn", L"Cancle");
+    zuAnchor(cancel, ZuAnchors::Right, m_buttonRow, ZuAnchors::Right, 6);
+    zuAnchor(cancel, ZuAnchors::VerticalCenter, m_buttonRow, ZuAnchors::VerticalCenter);
+    ZuPushButton* ok = makeButton(OkButton, m_buttonRow, L"ok", L"msgBoxOkBtn", L"OK");
+    if (cancel)
+        zuAnchor(ok, ZuAnchors::Right, cancel, ZuAnchors::Left, 10);
+    zuAnchor(ok, ZuAnchors::VerticalCenter, m_buttonRow, ZuAnchors::VerticalCenter);
 }
 
 void ZuMessageBox::buildContent() {
-    m_content = new ZuGraphicsItem(m_panel);
+    m_content = zuMakeNamed<ZuGraphicsItem>(m_panel, L"content");
     if (!m_content)
         return;
-    m_content->setObjectName(L"content");
-    ZuAnchors* area = ZuAnchors::of(m_content);
-    area->setLeft(m_panel);
-    area->setRight(m_panel);
+    zuAnchorEdges(m_content, m_panel, ZuAnchors::Left | ZuAnchors::Right);
     if (m_titleRow)
-        area->setTop(m_titleRow, ZuAnchors::Bottom);
+        zuAnchor(m_content, ZuAnchors::Top, m_titleRow, ZuAnchors::Bottom);
     if (m_buttonRow)
-        area->setBottom(m_buttonRow, ZuAnchors::Top);
+        zuAnchor(m_content, ZuAnchors::Bottom, m_buttonRow, ZuAnchors::Top);
 
-    auto* row = new ZuRowPositioner(m_content);
+    auto* row = zuMakeNamed<ZuRowPositioner>(m_content, L"contentRow");
     if (!row)
         return;
-    row->setObjectName(L"contentRow");
     row->setSpacing(10);
     // Filled, not sized by its children: they centre in the whole area.
     row->setAutoWidth(false);
@@ -172,25 +123,20 @@ void ZuMessageBox::buildContent() {
     fill->setTopMargin(-10);
     fill->setFill(m_content);
 
-    m_icon = new ZuGraphicsPixmapItem(row);
-    if (m_icon) {
-        m_icon->setObjectName(L"icon");
+    m_icon = zuMakeNamed<ZuGraphicsPixmapItem>(row, L"icon");
+    if (m_icon)
         m_icon->setAccessibleName(L"msgBoxIcon");
-        ZuAnchors::of(m_icon)->setVerticalCenter(row);
-    }
-    m_text = new ZuGraphicsSimpleTextItem(row);
-    if (m_text) {
-        m_text->setObjectName(L"text");
+    zuAnchor(m_icon, ZuAnchors::VerticalCenter, row, ZuAnchors::VerticalCenter);
+    m_text = zuMakeNamed<ZuGraphicsSimpleTextItem>(row, L"text");
+    if (m_text)
         m_text->setAccessibleName(L"msgBoxText");
-        ZuAnchors::of(m_text)->setVerticalCenter(row);
-    }
+    zuAnchor(m_text, ZuAnchors::VerticalCenter, row, ZuAnchors::VerticalCenter);
 }
 
 void ZuMessageBox::buildBorder() {
-    m_border = new ZuGraphicsMarginsPixmapItem(this);
+    m_border = zuMakeNamed<ZuGraphicsMarginsPixmapItem>(this, L"border");
     if (!m_border)
         return;
-    m_border->setObjectName(L"border");
     m_border->setZValue(1);
     m_border->setMargins(12, 12, 12, 12);
     m_border->setPicture(std::wstring(L"zugui:shadow.png"));
@@ -199,14 +145,28 @@ void ZuMessageBox::buildBorder() {
     anchors->setFill(m_panel);
 }
 
-ZuPushButton* ZuMessageBox::makeButton(ZuGraphicsItem* row, const wchar_t* objectName,
-                                       const wchar_t* accessibleName) {
-    auto* button = new ZuPushButton(row);
+// A row across the panel; the caller ties it to the top or the bottom.
+ZuGraphicsItem* ZuMessageBox::makeRow(const wchar_t* objectName, double height) {
+    auto* row = zuMakeNamed<ZuGraphicsItem>(m_panel, objectName);
+    if (!row)
+        return nullptr;
+    row->setHeight(height);
+    zuAnchorEdges(row, m_panel, ZuAnchors::Left | ZuAnchors::Right);
+    return row;
+}
+
+// The button of that index: its clicks answer the box. A text button shows only its text.
+ZuPushButton* ZuMessageBox::makeButton(int index, ZuGraphicsItem* row, const wchar_t* objectName,
+                                       const wchar_t* accessibleName, const wchar_t* text) {
+    auto* button = m_buttons[index] = zuMakeNamed<ZuPushButton>(row, objectName);
     if (!button)
         return nullptr;
-    button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->signals()->connect<ZuMouseClickedEvent>(this, &ZuMessageBox::onButtonClicked);
+    if (text) {
+        button->setTextOnly();
+        button->setText(ZuString(text));
+    }
     return button;
 }
 
@@ -266,14 +226,5 @@ void ZuMessageBox::onOutsideClicked(ZuWidgetItem*, ZuMouseClickedEvent* event) {
     // A blink runs to its end: clicks during it start nothing.
     if (!ZuItemAnimations::of(this).empty())
         return;
-    auto* blink = new ZuPropertyAnimation;
-    if (!blink)
-        return;
-    blink->setTargetItem(this);
-    blink->setPropertyName("flash");
-    blink->setStartValue(ZuVariant(1));
-    blink->setEndValue(ZuVariant(kBlinkLastValue));
-    blink->setDuration(kBlinkMs);
-    blink->setEasingCurve(ZuEasingCurve(ZuEasingCurve::EaseLinear));
-    blink->start(ZuAbstractAnimation::DeleteWhenStopped);
+    zuAnimateProperty(this, "flash", ZuVariant(1), ZuVariant(kBlinkLastValue), kBlinkMs);
 }

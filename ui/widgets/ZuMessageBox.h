@@ -56,7 +56,9 @@ private:
     void buildButtonRow();
     void buildContent();
     void buildBorder();
-    ZuPushButton* makeButton(ZuGraphicsItem* row, const wchar_t* objectName, const wchar_t* accessibleName);
+    ZuGraphicsItem* makeRow(const wchar_t* objectName, double height);
+    ZuPushButton* makeButton(int index, ZuGraphicsItem* row, const wchar_t* objectName,
+                             const wchar_t* accessibleName, const wchar_t* text = nullptr);
     void onButtonClicked(ZuWidgetItem* button, ZuMouseClickedEvent* event);
     void onOutsideClicked(ZuWidgetItem* box, ZuMouseClickedEvent* event);
 

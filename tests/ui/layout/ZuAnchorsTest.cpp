@@ -1,5 +1,6 @@
 #include "DebugCapture.h"
 
+#include "ui/layout/ZuAnchoring.h"
 #include "ui/layout/ZuAnchors.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,26 @@ struct Family {
     A* anchors() { return A::of(item); }
 };
 
+// One row of a table: how the item is anchored and where that puts it.
+struct AnchorCase {
+    const char* name;
+    std::function<void(Family&)> anchor;
+    ZuRectF expected;
+};
+
+// Each row in a family of its own.
+template <size_t N> void expectGeometries(const AnchorCase (&cases)[N]) {
+    for (const AnchorCase& c : cases) {
+        Family f;
+        c.anchor(f);
+        EXPECT_EQ(f.item->geometry(), c.expected) << c.name;
+    }
+}
+
 } // namespace
 
 TEST(ZuAnchors, EdgesCentresMarginsFill) {
-    struct Case {
-        const char* name;
-        std::function<void(Family&)> anchor;
-        ZuRectF expected;
-    };
-    const Case cases[] = {
+    const AnchorCase cases[] = {
         {"left + margin",
          [](Family& f) { f.anchors()->setLeftMargin(10), f.anchors()->setLeft(f.parent.get()); },
          {10, 0, 40, 20}},
@@ -105,11 +117,7 @@ TEST(ZuAnchors, EdgesCentresMarginsFill) {
          {80, 40, 40, 20}},
         {"centre in a sibling", [](Family& f) { f.anchors()->setCenterIn(f.sibling); }, {25, 15, 40, 20}},
     };
-    for (const Case& c : cases) {
-        Family f;
-        c.anchor(f);
-        EXPECT_EQ(f.item->geometry(), c.expected) << c.name;
-    }
+    expectGeometries(cases);
 }
 
 TEST(ZuAnchors, OddSizesCentreOnTheLargerHalf) {
@@ -313,4 +321,67 @@ TEST(ZuAnchors, ADestroyedTargetLetsGo) {
     f.parent->resize(100, 50);
     EXPECT_EQ(f.item->pos().x, 10.0);
     EXPECT_EQ(A::existing(f.item), nullptr);
+}
+
+// The one-call forms of ZuAnchoring.h.
+TEST(ZuAnchoring, EachCallTiesItsLinesWithTheirMargins) {
+    const AnchorCase cases[] = {
+        {"left of the parent",
+         [](Family& f) { zuAnchor(f.item, A::Left, f.parent.get(), A::Left, 10); },
+         {10, 0, 40, 20}},
+        {"right of the parent",
+         [](Family& f) { zuAnchor(f.item, A::Right, f.parent.get(), A::Right, 5); },
+         {155, 0, 40, 20}},
+        {"below the sibling",
+         [](Family& f) { zuAnchor(f.item, A::Top, f.sibling, A::Bottom, 7); },
+         {0, 47, 40, 20}},
+        {"left of the sibling, from its right",
+         [](Family& f) { zuAnchor(f.item, A::Right, f.sibling, A::Left, 4); },
+         {-24, 0, 40, 20}},
+        {"vertical centre, moved down",
+         [](Family& f) { zuAnchor(f.item, A::VerticalCenter, f.sibling, A::VerticalCenter, 3); },
+         {0, 18, 40, 20}},
+        {"top-left corner",
+         [](Family& f) {
+             zuAnchorEdges(f.item, f.parent.get(), A::Left | A::Top, {10, 6, 0, 0});
+         },
+         {10, 6, 40, 20}},
+        {"bottom-right corner",
+         [](Family& f) {
+             zuAnchorEdges(f.item, f.parent.get(), A::Right | A::Bottom, {0, 0, 125, 40});
+         },
+         {35, 40, 40, 20}},
+        {"along the top",
+         [](Family& f) {
+             zuAnchorEdges(f.item, f.parent.get(), A::Left | A::Top | A::Right, {38, 0, 30, 0});
+         },
+         {38, 0, 132, 20}},
+        {"across the sibling, no margins",
+         [](Family& f) { zuAnchorEdges(f.item, f.sibling, A::Left | A::Right); },
+         {20, 0, 50, 20}},
+    };
+    expectGeometries(cases);
+}
+
+TEST(ZuAnchoring, TheTiesFollowTheTarget) {
+    Family f;
+    zuAnchorEdges(f.item, f.parent.get(), A::Left | A::Top | A::Right, {38, 0, 30, 0});
+    zuAnchor(f.sibling, A::Top, f.item, A::Bottom, 5);
+    f.parent->resize(300, 100);
+    EXPECT_EQ(f.item->geometry(), (ZuRectF{38, 0, 232, 20}));
+    f.item->setHeight(30);
+    EXPECT_EQ(f.sibling->pos().y, 35);
+}
+
+TEST(ZuAnchoring, RefusedTiesWarnAndChangeNothing) {
+    DebugCapture capture;
+    Family f;
+    ZuGraphicsItem stranger;
+    zuAnchor(f.item, A::Left, &stranger, A::Left, 10);
+    EXPECT_TRUE(capture.contains(L"Cannot anchor to an item that isn't a parent or sibling."));
+    EXPECT_EQ(f.item->geometry(), (ZuRectF{0, 0, 40, 20}));
+    EXPECT_EQ(A::existing(f.item)->leftMargin(), 0) << "no margin without its tie";
+    zuAnchor(nullptr, A::Left, f.parent.get(), A::Left, 10);
+    zuAnchorEdges(nullptr, f.parent.get(), A::Left | A::Top);
+    EXPECT_EQ(A::existing(f.item)->lineTarget(A::Left), nullptr);
 }
