@@ -193,6 +193,8 @@ SRes BlockDecoder::decodeLzma(UInt32 index, Block& block) {
     LzmaRingStream stream;
     SRes result =
         stream.open(layout.props, layout.propsSize, &packed, block.size, block.data, block.capacity);
+    // The writer checks every entry's own CRC; the block's is summed only when it has one.
+    const bool checkBlock = m_archive.blockHasCrc(index);
     UInt32 crc = CRC_INIT_VAL;
     while (result == SZ_OK && !stream.done()) {
         UInt64 wanted = block.size - stream.total();
@@ -206,7 +208,8 @@ SRes BlockDecoder::decodeLzma(UInt32 index, Block& block) {
         }
         size_t at = 0, count = 0;
         result = stream.step(wanted, &at, &count);
-        crc = CrcUpdate(crc, block.data + at, count);
+        if (checkBlock)
+            crc = CrcUpdate(crc, block.data + at, count);
     }
     if (result == SZ_OK && !m_archive.blockCrcMatches(index, crc))
         result = SZ_ERROR_CRC;

@@ -120,6 +120,7 @@ SRes BlockDecoder::decodeBcj2(UInt32 index, Block& block) {
     filter.bufs[BCJ2_STREAM_RC] = rc.at(layout.rcStart);
     filter.lims[BCJ2_STREAM_RC] = rc.at(layout.rcStart) + static_cast<size_t>(layout.rcSize);
     UInt64 total = 0;
+    const bool checkBlock = m_archive.blockHasCrc(index);
     UInt32 crc = CRC_INIT_VAL;
     while (result == SZ_OK && total < block.size) {
         // The bytes of the last window are published only once the block's own CRC matched.
@@ -151,7 +152,8 @@ SRes BlockDecoder::decodeBcj2(UInt32 index, Block& block) {
             filter.lims[BCJ2_STREAM_MAIN] = filter.bufs[BCJ2_STREAM_MAIN] + count;
         }
         const size_t produced = static_cast<size_t>(filter.dest - (block.data + at));
-        crc = CrcUpdate(crc, block.data + at, produced);
+        if (checkBlock)
+            crc = CrcUpdate(crc, block.data + at, produced);
         total += produced;
     }
     // Every stream used up exactly, the main stream ended as it should.

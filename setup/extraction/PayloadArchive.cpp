@@ -162,6 +162,10 @@ UInt32 PayloadArchive::endEntryOfBlock(UInt32 block) const {
     return m_db->db.FolderToFile[block + 1];
 }
 
+bool PayloadArchive::blockHasCrc(UInt32 block) const {
+    return SzBitWithVals_Check(&m_db->db.db.FolderCRCs, block) != 0;
+}
+
 bool PayloadArchive::blockCrcMatches(UInt32 block, UInt32 crc) const {
     const CSzAr& ar = m_db->db.db;
     return !SzBitWithVals_Check(&ar.FolderCRCs, block) || CRC_GET_DIGEST(crc) == ar.FolderCRCs.Vals[block];
@@ -251,30 +255,36 @@ bool PayloadArchive::mapRange(UInt64 start, UInt64 end, BlockBytes* bytes) const
         bytes->m_first = m_bytes + static_cast<size_t>(start);
         return true;
     }
-    // Views begin on the allocation granularity.
-    SYSTEM_INFO system = {};
-    GetSystemInfo(&system);
-    const UInt64 fileStart = m_fileOffset + start;
-    const UInt64 viewStart = fileStart - fileStart % system.dwAllocationGranularity;
-    const UInt64 viewSize = m_fileOffset + end - viewStart;
-    if (viewSize != static_cast<SIZE_T>(viewSize)) {
-        bytes->m_first = m_bytes + static_cast<size_t>(start);
-        return true;
-    }
-    void* view = MapViewOfFile(m_mapping.get(), FILE_MAP_READ, static_cast<DWORD>(viewStart >> 32),
-                               static_cast<DWORD>(viewStart), static_cast<SIZE_T>(viewSize));
+    void* view = mapView(start, end - start, &bytes->m_first);
     if (!view) {
         // The image's own mapping still holds the bytes.
         quor::logMessage(
             L"PayloadArchive::mapRange, the payload cannot be mapped at %I64u, last error is %d; "
             L"it is read from the program's image.",
-            fileStart, static_cast<int>(GetLastError()));
+            m_fileOffset + start, static_cast<int>(GetLastError()));
         bytes->m_first = m_bytes + static_cast<size_t>(start);
         return true;
     }
     bytes->m_view = view;
-    bytes->m_first = static_cast<const Byte*>(view) + static_cast<size_t>(fileStart - viewStart);
     return true;
+}
+
+void* PayloadArchive::mapView(UInt64 start, UInt64 length, const Byte** first) const {
+    // Views begin on the allocation granularity.
+    SYSTEM_INFO system = {};
+    GetSystemInfo(&system);
+    const UInt64 fileStart = m_fileOffset + start;
+    const UInt64 viewStart = fileStart - fileStart % system.dwAllocationGranularity;
+    const UInt64 viewSize = fileStart - viewStart + length;
+    if (viewSize != static_cast<SIZE_T>(viewSize)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    void* view = MapViewOfFile(m_mapping.get(), FILE_MAP_READ, static_cast<DWORD>(viewStart >> 32),
+                               static_cast<DWORD>(viewStart), static_cast<SIZE_T>(viewSize));
+    if (view)
+        *first = static_cast<const Byte*>(view) + static_cast<size_t>(fileStart - viewStart);
+    return view;
 }
 
 SRes PayloadArchive::decodeWhole(UInt32 block, const BlockBytes& bytes, Byte* out, size_t size) const {
@@ -326,26 +336,17 @@ const Byte* PackedStream::next(size_t most, size_t* size) {
     } else {
         if (m_position < m_viewFirst || m_position >= m_viewEnd) {
             unmap();
-            // Views begin on the allocation granularity.
-            SYSTEM_INFO system = {};
-            GetSystemInfo(&system);
-            const UInt64 fileStart = m_archive->m_fileOffset + m_start + m_position;
-            const UInt64 viewStart = fileStart - fileStart % system.dwAllocationGranularity;
-            const UInt64 lead = fileStart - viewStart;
             const UInt64 length = available < kWindow ? available : kWindow;
-            m_view =
-                MapViewOfFile(m_archive->m_mapping.get(), FILE_MAP_READ, static_cast<DWORD>(viewStart >> 32),
-                              static_cast<DWORD>(viewStart), static_cast<SIZE_T>(lead + length));
+            m_view = m_archive->mapView(m_start + m_position, length, &m_viewBytes);
             if (!m_view) {
                 // The image's own mapping still holds the bytes.
                 quor::logMessage(
                     L"PackedStream::next, the payload cannot be mapped at %I64u, last error is %d; "
                     L"the rest of the stream is read from the program's image.",
-                    fileStart, static_cast<int>(GetLastError()));
+                    m_archive->m_fileOffset + m_start + m_position, static_cast<int>(GetLastError()));
                 m_archive = nullptr;
                 return next(most, size);
             }
-            m_viewBytes = static_cast<const Byte*>(m_view) + static_cast<size_t>(lead);
             m_viewFirst = m_position;
             m_viewEnd = m_position + length;
         }

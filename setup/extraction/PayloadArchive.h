@@ -83,6 +83,8 @@ public:
     // The entries of `block` are entries first to last - 1.
     UInt32 firstEntryOfBlock(UInt32 block) const;
     UInt32 endEntryOfBlock(UInt32 block) const;
+    // A solid block of many entries usually carries no CRC of its own, only its entries do.
+    bool blockHasCrc(UInt32 block) const;
     bool blockCrcMatches(UInt32 block, UInt32 crc) const;
     // Where the block's packed streams lie, archive offsets: false when outside the archive.
     bool packedRange(UInt32 block, UInt64* start, UInt64* end) const;
@@ -104,6 +106,10 @@ public:
 private:
     friend class PackedStream;
     struct Database;
+
+    // Maps `length` bytes of the installer's file from archive offset `start`: the
+    // view to unmap, with `*first` at `start`, or null (the error left for the caller).
+    void* mapView(UInt64 start, UInt64 length, const Byte** first) const;
 
     std::unique_ptr<Database> m_db;
     const Byte* m_bytes = nullptr;
