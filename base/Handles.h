@@ -53,10 +53,17 @@ struct FindHandleKind {
     static void close(HANDLE handle) { FindClose(handle); }
 };
 
+// Views of a file mapping: null when there is none.
+struct MappedViewKind {
+    static HANDLE invalid() { return nullptr; }
+    static void close(HANDLE view) { UnmapViewOfFile(view); }
+};
+
 using ProcessHandle = UniqueHandle<KernelHandleKind>;
 using KernelHandle = UniqueHandle<KernelHandleKind>;
 using FileHandle = UniqueHandle<FileHandleKind>;
 using SnapshotHandle = UniqueHandle<FileHandleKind>;
 using FindHandle = UniqueHandle<FindHandleKind>;
+using MappedView = UniqueHandle<MappedViewKind>;
 
 } // namespace quor

@@ -265,7 +265,7 @@ bool PayloadArchive::mapRange(UInt64 start, UInt64 end, BlockBytes* bytes) const
         bytes->m_first = m_bytes + static_cast<size_t>(start);
         return true;
     }
-    bytes->m_view = view;
+    bytes->m_view.reset(view);
     return true;
 }
 
@@ -318,9 +318,7 @@ void PackedStream::openInMemory(const Byte* bytes, UInt64 size) {
 }
 
 void PackedStream::unmap() {
-    if (m_view)
-        UnmapViewOfFile(m_view);
-    m_view = nullptr;
+    m_view.reset();
     m_viewBytes = nullptr;
     m_viewFirst = m_viewEnd = 0;
 }
@@ -337,7 +335,7 @@ const Byte* PackedStream::next(size_t most, size_t* size) {
         if (m_position < m_viewFirst || m_position >= m_viewEnd) {
             unmap();
             const UInt64 length = available < kWindow ? available : kWindow;
-            m_view = m_archive->mapView(m_start + m_position, length, &m_viewBytes);
+            m_view.reset(m_archive->mapView(m_start + m_position, length, &m_viewBytes));
             if (!m_view) {
                 // The image's own mapping still holds the bytes.
                 quor::logMessage(
@@ -362,9 +360,7 @@ BlockBytes::~BlockBytes() {
 }
 
 void BlockBytes::release() {
-    if (m_view)
-        UnmapViewOfFile(m_view);
-    m_view = nullptr;
+    m_view.reset();
     m_first = nullptr;
     m_start = m_end = 0;
 }

@@ -137,7 +137,7 @@ private:
     friend class PayloadArchive;
     void release();
 
-    void* m_view = nullptr;        // the mapped view, when there is one
+    quor::MappedView m_view;       // the mapped view, when there is one
     const Byte* m_first = nullptr; // the byte at m_start
     UInt64 m_start = 0;
     UInt64 m_end = 0;
@@ -174,7 +174,7 @@ private:
     UInt64 m_start = 0; // archive offset of the first byte
     UInt64 m_size = 0;
     UInt64 m_position = 0;
-    void* m_view = nullptr;
+    quor::MappedView m_view;
     UInt64 m_viewFirst = 0; // stream position of the view's first readable byte
     UInt64 m_viewEnd = 0;
     const Byte* m_viewBytes = nullptr; // the byte at m_viewFirst
