@@ -1,24 +1,11 @@
 #include "product/ProductJournal.h"
 
 #include "base/KnownFolders.h"
+#include "base/Utf8.h"
 
 #include <windows.h>
 
 namespace quor::product {
-
-namespace {
-
-std::string toUtf8(const std::wstring& text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string bytes(size > 0 ? size : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], size, nullptr,
-                            nullptr);
-    return bytes;
-}
-
-} // namespace
 
 std::wstring journalLine() {
     wchar_t program[MAX_PATH] = {};
@@ -34,7 +21,7 @@ bool appendToJournal() {
         return false;
     folder += L"\\belvane\\quor\\";
     createDirectoryTree(folder);
-    std::string line = toUtf8(journalLine());
+    std::string line = quor::toUtf8(journalLine());
     // Programs started together race for the file. One writer at a time: two
     // appenders sharing it may both write at the end they saw (Wine does not
     // make such appends atomic), and one line overwrites the other. The loser

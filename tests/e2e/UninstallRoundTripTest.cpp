@@ -14,6 +14,7 @@
 #include "tests/support/ShellLink.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UninstallerRun.h"
+#include "tests/support/Waiting.h"
 #include "uninstall/UninstallMode.h"
 
 #include <windows.h>
@@ -80,15 +81,6 @@ HANDLE openProcessOf(const std::wstring& program) {
     return found;
 }
 
-template <typename F> bool waitFor(F condition, DWORD ms) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (condition())
-            return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
 class RoundTrip : public testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +104,8 @@ protected:
         ASSERT_TRUE(writeFileBytes(productInfo, "\xEF\xBB\xBFinstallcount=3\r\n"));
         // The installer's four tools start without being waited for; their lines
         // must be in before the journal is cleared, and the assistant stays up.
-        ASSERT_TRUE(waitFor([&] { return readJournal().size() >= 4; }, 30000)) << "the installer's tools ran";
+        ASSERT_TRUE(waitUntil([&] { return readJournal().size() >= 4; }, 30000))
+            << "the installer's tools ran";
         assistant = openProcessOf(install + L"8.17.0.0\\quorassistant.exe");
         ASSERT_NE(assistant, nullptr) << "the installation left its assistant running";
         ASSERT_EQ(WaitForSingleObject(assistant, 0), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -215,7 +208,7 @@ TEST_F(RoundTrip, SilentUninstallFromTheInstallDirectoryRemovesTheSample) {
     ASSERT_TRUE(CreateProcessW(quorPath.c_str(), &quorLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                install.c_str(), &si, &quor));
     CloseHandle(quor.hThread);
-    ASSERT_TRUE(waitFor([] { return !readJournal().empty(); }, 10000)) << "the product started";
+    ASSERT_TRUE(waitUntil([] { return !readJournal().empty(); }, 10000)) << "the product started";
 
     expectInstallerEntriesInPlace();
 

@@ -9,6 +9,7 @@
 #include "tests/support/ToolJournal.h"
 #include "tests/support/UninstallerRun.h"
 #include "tests/support/UnixLink.h"
+#include "tests/support/Waiting.h"
 #include "uninstall/UninstallMode.h"
 
 #include <windows.h>
@@ -37,15 +38,6 @@ std::wstring recorder() {
 }
 std::wstring uninstaller() {
     return testBinDirectory() + L"Uninstall.exe";
-}
-
-template <typename F> bool waitFor(F condition, DWORD ms) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (condition())
-            return true;
-        Sleep(50);
-    }
-    return condition();
 }
 
 // Where the uninstaller relaunches its copies.
@@ -290,7 +282,7 @@ TEST_F(Installed, DecoyFolderWithACopiedUninstallerLosesNothing) {
     ProcessResult run = runProgram(decoy + L"Uninstall.exe", L"-silence", 60000, decoy.c_str());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.code(), 0);
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [] {
             return uninstallLog().find(L"is not a product installation, nothing is deleted.") !=
                    std::wstring::npos;
