@@ -77,6 +77,22 @@ nsis() { # tree target output [uninstall]
   } > "$script"
   makensis -V1 "$script" >&2
 }
+# The decoding work alone: bench/DecodePayload.c built for a target with the SDK's
+# 7z reader at the flags the installers build it with, run three times on an
+# archive; prints the least CPU time one thread needed to decode every block.
+lzma_dir=$(sed -n 's/^QUOR_THIRD_PARTY_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")/lzma/C
+decode_alone() { # target archive
+  local exe=$work/DecodePayload-$1.exe sources=() name
+  if [ ! -x "$exe" ]; then
+    for name in 7zAlloc 7zArcIn 7zBuf 7zBuf2 7zCrc 7zCrcOpt 7zDec 7zFile 7zStream Bcj2 Bra Bra86 BraIA64 CpuArch \
+      Delta Lzma2Dec LzmaDec; do
+      sources+=("$lzma_dir/$name.c")
+    done
+    "$1-w64-mingw32-gcc" -O2 -w -municode -static -I"$lzma_dir" -o "$exe" "$root/bench/DecodePayload.c" \
+      "${sources[@]}" >&2
+  fi
+  for _ in 1 2 3; do "$wine" "$exe" "$(winpath "$2")"; done | awk '{printf "%.2f\n", $6}' | sort -g | head -n 1
+}
 facts() { # archive -> "entries unpacked_bytes blocks packed_bytes"
   7zz l -slt "$1" | awk -F' = ' -v size="$(stat -c %s "$1")" '
     /^Path = /{n++} /^Size = /{s+=$2} /^Blocks = /{if(!b) b=$2}
