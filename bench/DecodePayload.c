@@ -1,5 +1,5 @@
 /* Decodes every block of a 7z archive on one thread with the LZMA SDK's own reader
- * (the decoders the installer is built with, at their flags) and prints what it
+ * (linked with the SDK library the installer links) and prints what it
  * cost that thread: the decoding work any installer of that archive has to do,
  * however it spreads it over threads and whatever it does around it.
  *   DecodePayload.exe ARCHIVE   ->   "blocks B unpacked_bytes U cpu_s C wall_s W"

@@ -77,19 +77,17 @@ nsis() { # tree target output [uninstall]
   } > "$script"
   makensis -V1 "$script" >&2
 }
-# The decoding work alone: bench/DecodePayload.c built for a target with the SDK's
-# 7z reader at the flags the installers build it with, run three times on an
-# archive; prints the least CPU time one thread needed to decode every block.
+# The decoding work alone: bench/DecodePayload.c linked with the very SDK library
+# the installers link (the release build's for i686, BUILD_DIR's for x86_64), run
+# three times on an archive; prints the least CPU time one thread needed to
+# decode every block.
 lzma_dir=$(sed -n 's/^QUOR_THIRD_PARTY_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")/lzma/C
 decode_alone() { # target archive
-  local exe=$work/DecodePayload-$1.exe sources=() name
+  local exe=$work/DecodePayload-$1.exe library=$build/lib/liblzma_sdk.a
+  [ "$1" = x86_64 ] || library=$root/build/lib/liblzma_sdk.a
   if [ ! -x "$exe" ]; then
-    for name in 7zAlloc 7zArcIn 7zBuf 7zBuf2 7zCrc 7zCrcOpt 7zDec 7zFile 7zStream Bcj2 Bra Bra86 BraIA64 CpuArch \
-      Delta Lzma2Dec LzmaDec; do
-      sources+=("$lzma_dir/$name.c")
-    done
     "$1-w64-mingw32-gcc" -O2 -w -municode -static -I"$lzma_dir" -o "$exe" "$root/bench/DecodePayload.c" \
-      "${sources[@]}" >&2
+      "$library" >&2
   fi
   for _ in 1 2 3; do "$wine" "$exe" "$(winpath "$2")"; done | awk '{printf "%.2f\n", $6}' | sort -g | head -n 1
 }
